@@ -120,18 +120,37 @@ void TRangeValue::SortCells() const
     FSorted = true;
 }
 
-const TCell& TRangeValue::Cell(int row, int column) const
+std::vector<TRangeValue::TStoredCell>::const_iterator TRangeValue::FirstCellFrom(int row, int column) const
 {
-    static const TCell empty;
     if (!FSorted)
         SortCells();
-    const auto it = std::lower_bound(FCells.begin(), FCells.end(), std::pair{row, column},
+    return std::lower_bound(FCells.cbegin(), FCells.cend(), std::pair{row, column},
         [](const TStoredCell& cell, const std::pair<int, int>& key) {
             return cell.Row != key.first ? cell.Row < key.first : cell.Column < key.second;
         });
-    if (it == FCells.end() || it->Row != row || it->Column != column)
+}
+
+const TCell& TRangeValue::Cell(int row, int column) const
+{
+    static const TCell empty;
+    const auto it = FirstCellFrom(row, column);
+    if (it == FCells.cend() || it->Row != row || it->Column != column)
         return empty;
     return it->Value;
+}
+
+QStringList TRangeValue::RowTexts(int row, int columnCount) const
+{
+    QStringList texts;
+    texts.reserve(columnCount);
+    auto it = FirstCellFrom(row, 1);
+    for (int column = 1; column <= columnCount; ++column) {
+        const bool stored = it != FCells.cend() && it->Row == row && it->Column == column;
+        texts.append(stored ? it->Value.ToText() : QString());
+        if (stored)
+            ++it;
+    }
+    return texts;
 }
 
 std::vector<int> TRangeValue::RowsWithValues() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <variant>
 #include <vector>
@@ -54,6 +55,9 @@ public:
 
     // Rows and columns count from 1; a cell outside the range or without a value is empty.
     const TCell& Cell(int row, int column) const;
+    // The texts of columns 1..columnCount of a row, empty where a cell has no value: the row
+    // found once, its cells read in order (what a reader of whole rows wants).
+    QStringList RowTexts(int row, int columnCount) const;
     // The rows that hold at least one non-empty cell, ascending.
     std::vector<int> RowsWithValues() const;
 
@@ -74,6 +78,8 @@ private:
         TCell Value;
     };
     void SortCells() const;
+    // The first stored cell at or after (row, column) in row order.
+    std::vector<TStoredCell>::const_iterator FirstCellFrom(int row, int column) const;
 
     int FRowCount = 0;
     int FColumnCount = 0;

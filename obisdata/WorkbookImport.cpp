@@ -48,12 +48,7 @@ constexpr int FieldsOfALine = 15;
 
 QStringList RowFields(const TRangeValue& range, int row)
 {
-    QStringList fields;
-    const int count = std::min(range.ColumnCount(), FieldsOfALine);
-    fields.reserve(count);
-    for (int column = 1; column <= count; ++column)
-        fields.append(range.Cell(row, column).ToText());
-    return fields;
+    return range.RowTexts(row, std::min(range.ColumnCount(), FieldsOfALine));
 }
 
 } // namespace

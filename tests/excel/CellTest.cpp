@@ -86,6 +86,26 @@ TEST(ExcelRangeValueTest, CellsStoredOutOfOrderAreFoundAndTheLastStoreWins)
     EXPECT_EQ(range.Cell(1, 2).ToText(), QStringLiteral("third"));
 }
 
+// A row read whole gives every column asked for, with the gaps, the duplicates and the cells of
+// the neighbouring rows where a cell-by-cell read would put them.
+TEST(ExcelRangeValueTest, RowTextsAgreeWithTheCellsOfTheRow)
+{
+    TRangeValue range(3, 5);
+    range.SetCell(2, 4, TCell::Number(4));
+    range.SetCell(1, 5, TCell::Text(QStringLiteral("row above")));
+    range.SetCell(2, 2, TCell::Text(QStringLiteral("first")));
+    range.SetCell(3, 1, TCell::Text(QStringLiteral("row below")));
+    range.SetCell(2, 2, TCell::Text(QStringLiteral("second")));
+    for (int row = 1; row <= 3; ++row) {
+        QStringList byCell;
+        for (int column = 1; column <= 4; ++column)
+            byCell.append(range.Cell(row, column).ToText());
+        EXPECT_EQ(range.RowTexts(row, 4), byCell) << "row " << row;
+    }
+    EXPECT_EQ(range.RowTexts(2, 5), (QStringList{{}, QStringLiteral("second"), {}, QStringLiteral("4"), {}}));
+    EXPECT_EQ(range.RowTexts(4, 2), (QStringList{{}, {}}));
+}
+
 TEST(ExcelRangeValueTest, CropMovesTheOriginAndDropsCellsOutside)
 {
     TRangeValue range(10, 10);
