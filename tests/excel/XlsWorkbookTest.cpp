@@ -143,4 +143,49 @@ TEST_F(ExcelXlsWorkbookTest, DamagedFilesFailClearly)
     EXPECT_TRUE(outOfStep.contains(QStringLiteral(": worksheet \"Values\": record 0x"))) << outOfStep.toStdString();
 }
 
+// What opening a file and reading all its worksheets gives: the first failure's message (the
+// file's path written FILE), or the size of each worksheet's used range.
+QString Outcome(const QString& path)
+{
+    try {
+        const std::unique_ptr<TWorkbook> workbook = OpenWorkbook(path);
+        QStringList sheets;
+        for (int index = 1; index <= workbook->Worksheets().Count(); ++index) {
+            const TRangeValue& range = workbook->Worksheets().Item(index).UsedRangeValue();
+            sheets.append(QStringLiteral("%1x%2").arg(range.RowCount()).arg(range.ColumnCount()));
+        }
+        return QStringLiteral("read: ") + sheets.join(u' ');
+    } catch (const Exception& e) {
+        return QString(e.Message()).replace(path, QStringLiteral("FILE"));
+    }
+}
+
+// The inputs that broke the reader once are read, or refused with a message that says why.
+TEST(ExcelXlsReproducerTest, OldFindingsAreReadOrRefusedClearly)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Outcome;
+    } cases[] = {
+        {"repro-bof-without-eof", "read: 12x2 4x3 1x1 1x1"},
+        {"repro-cell-given-two-values", "read: 12x2 4x3 1x1 1x1"},
+        {"repro-directory-name-too-long",
+            "Cannot read workbook \"FILE\": the OLE2 container is damaged (a directory entry has a name of 19218 bytes)"},
+        {"repro-format-string-past-its-record", "read: 3x15 9x15 2x15"},
+        {"repro-label-outside-its-sheet", "Cannot read workbook \"FILE\": it holds no worksheet"},
+        {"repro-mini-stream-larger-than-the-file",
+            "Cannot read workbook \"FILE\": the OLE2 container is damaged (the mini stream claims 4294901760 bytes, "
+            "more than the file holds)"},
+        {"repro-rows-without-columns", "read: 12x2 4x3 1x1 1x1"},
+        {"repro-sheets-past-end-marker", "read: 3x15 9x15108 2x15"},
+    };
+    QTemporaryDir directory;
+    for (const auto& c : cases) {
+        const QString path = directory.filePath(QString::fromLatin1(c.Name) + QStringLiteral(".xls"));
+        WriteFileBytes(path, ReadFileBytes(QStringLiteral(KESTRUNE_XLS_REPRODUCERS "/") + QString::fromLatin1(c.Name)));
+        EXPECT_EQ(Outcome(path).toStdString(), c.Outcome) << c.Name;
+    }
+}
+
 } // namespace
