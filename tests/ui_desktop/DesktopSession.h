@@ -13,7 +13,9 @@
 #include <functional>
 #include <optional>
 
-inline constexpr int TimeoutMs = 15000;
+// Waits end as soon as what they wait for happens; the ceiling is for a loaded machine, where
+// the first start of the window in a fresh home once took longer than 15 s.
+inline constexpr int TimeoutMs = 60000;
 
 inline bool WaitFor(const std::function<bool()>& Condition)
 {
