@@ -302,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Abstract, NamedCodes,
 
 INSTANTIATE_TEST_SUITE_P(Electricity, NamedCodes,
     testing::Values(NamedCode {"1.0.0.0.0.255", {"Electricity ID 1"}, "1"},
+        NamedCode {"1.0.0.0.9.255", {"Electricity ID 10", "SML", "server ID"}, "1"},
         NamedCode {"1.0.0.1.2.255", {"Time stamp of the most recent billing period"}, "[1,3]"},
         NamedCode {"1.0.0.9.1.255", {"Local time"}, "[1,3]"},
         NamedCode {"1.0.0.2.0.255", {"Active firmware identifier"}, "1"},
