@@ -22,8 +22,11 @@ void CheckUsedRange(const TRangeValue& range)
     for (const int row : range.RowsWithValues()) {
         FuzzRequire(row > previous && row <= range.RowCount(), "the rows with values ascend within the range");
         previous = row;
-        for (int column = 1; column <= std::min(range.ColumnCount(), ColumnsRead); ++column)
-            range.Cell(row, column).ToText();
+        const int columns = std::min(range.ColumnCount(), ColumnsRead);
+        QStringList byCell;
+        for (int column = 1; column <= columns; ++column)
+            byCell.append(range.Cell(row, column).ToText());
+        FuzzRequire(range.RowTexts(row, columns) == byCell, "a row read whole gives the texts of its cells");
     }
     FuzzRequire(range.Cell(range.RowCount() + 1, 1).IsEmpty() && range.Cell(1, range.ColumnCount() + 1).IsEmpty(),
         "cells outside the range are empty");
