@@ -11,6 +11,23 @@
 
 namespace {
 
+// What opening a file and reading all its worksheets gives: the first failure's message (the
+// file's path written FILE), or the size of each worksheet's used range.
+QString Outcome(const QString& path)
+{
+    try {
+        const std::unique_ptr<TWorkbook> workbook = OpenWorkbook(path);
+        QStringList sheets;
+        for (int index = 1; index <= workbook->Worksheets().Count(); ++index) {
+            const TRangeValue& range = workbook->Worksheets().Item(index).UsedRangeValue();
+            sheets.append(QStringLiteral("%1x%2").arg(range.RowCount()).arg(range.ColumnCount()));
+        }
+        return QStringLiteral("read: ") + sheets.join(u' ');
+    } catch (const Exception& e) {
+        return QString(e.Message()).replace(path, QStringLiteral("FILE"));
+    }
+}
+
 class ExcelXlsWorkbookTest : public testing::Test
 {
 protected:
@@ -18,21 +35,14 @@ protected:
 
     const TRangeValue& Sheet(int index) { return FWorkbook->Worksheets().Item(index).UsedRangeValue(); }
 
-    // The message opening a damaged copy of workbook.xls and reading its sheets fails with.
+    // What opening a damaged copy of workbook.xls and reading its sheets gives (see Outcome).
     QString DamagedCopyError(const std::function<void(QByteArray&)>& damage) const
     {
         QByteArray content = ReadFileBytes(FixturePath("workbook.xls"));
         damage(content);
         const QString path = FDir.filePath(QStringLiteral("damaged.xls"));
         WriteFileBytes(path, content);
-        try {
-            const std::unique_ptr<TWorkbook> workbook = OpenWorkbook(path);
-            for (int index = 1; index <= workbook->Worksheets().Count(); ++index)
-                workbook->Worksheets().Item(index).UsedRangeValue();
-        } catch (const Exception& e) {
-            return e.Message();
-        }
-        return QStringLiteral("(opened)");
+        return Outcome(path);
     }
 
     std::unique_ptr<TWorkbook> FWorkbook;
@@ -141,23 +151,6 @@ TEST_F(ExcelXlsWorkbookTest, DamagedFilesFailClearly)
         content[content.indexOf(bottomMargin) + 2] = '\xA9';
     });
     EXPECT_TRUE(outOfStep.contains(QStringLiteral(": worksheet \"Values\": record 0x"))) << outOfStep.toStdString();
-}
-
-// What opening a file and reading all its worksheets gives: the first failure's message (the
-// file's path written FILE), or the size of each worksheet's used range.
-QString Outcome(const QString& path)
-{
-    try {
-        const std::unique_ptr<TWorkbook> workbook = OpenWorkbook(path);
-        QStringList sheets;
-        for (int index = 1; index <= workbook->Worksheets().Count(); ++index) {
-            const TRangeValue& range = workbook->Worksheets().Item(index).UsedRangeValue();
-            sheets.append(QStringLiteral("%1x%2").arg(range.RowCount()).arg(range.ColumnCount()));
-        }
-        return QStringLiteral("read: ") + sheets.join(u' ');
-    } catch (const Exception& e) {
-        return QString(e.Message()).replace(path, QStringLiteral("FILE"));
-    }
 }
 
 // The inputs that broke the reader once are read, or refused with a message that says why.
