@@ -1,6 +1,6 @@
 // kestrune-cli as a user runs it, process start included: describe of one code and annotate of
-// the 40-line P1 telegram of examples/ on the built-in database. The "peak_MiB" counter is the largest resident
-// size a run of the process reached.
+// the 40-line P1 telegram of examples/ on the built-in database. The "peak_MiB" counter is the largest
+// resident size a run of the process reached.
 
 #include <benchmark/benchmark.h>
 
@@ -37,13 +37,14 @@ long RunOnce(std::vector<std::string> arguments, const char* inputFile)
     if (spawned != 0)
         return -1;
     int status = 0;
-    rusage usage{};
+    rusage usage {};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return usage.ru_maxrss; // KiB on Linux
 }
 
-void RunCli(benchmark::State& state, const std::vector<std::string>& arguments, const char* inputFile = "/dev/null")
+void RunCli(
+    benchmark::State& state, const std::vector<std::string>& arguments, const char* inputFile = "/dev/null")
 {
     long peak = 0;
     for (auto _ : state) {

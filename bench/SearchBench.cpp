@@ -17,7 +17,7 @@ TOBISData& Database()
 void RunSearch(benchmark::State& state, const QStringList& plus, const TOBISCodeFilter& filter)
 {
     TOBISData& database = Database();
-    TOBISCode code{};
+    TOBISCode code {};
     code[TColumn::C] = 1;
     qsizetype lines = 0;
     for (auto _ : state) {
@@ -35,14 +35,15 @@ void SearchWithoutFilterOrWords(benchmark::State& state)
 
 void SearchWithC(benchmark::State& state)
 {
-    TOBISCodeFilter filter{};
+    TOBISCodeFilter filter {};
     filter[TColumn::C] = true;
     RunSearch(state, {}, filter);
 }
 
 void SearchWithTwoWordsAndAPhrase(benchmark::State& state)
 {
-    RunSearch(state, {QStringLiteral("active"), QStringLiteral("Rate"), QStringLiteral("\"time integral\"")}, {});
+    RunSearch(
+        state, {QStringLiteral("active"), QStringLiteral("Rate"), QStringLiteral("\"time integral\"")}, {});
 }
 
 void BuildWordList(benchmark::State& state)

@@ -26,18 +26,20 @@ struct TMediaSheet
     const char* FieldA;
 };
 
-const std::array<TMediaSheet, 7> MediaSheets{{{"Abstract", "0"}, {"Electricity (AC)", "1"}, {"Electricity (DC)", "2"},
-    {"HCA", "4"}, {"Thermal", "5-6"}, {"Gas", "7"}, {"Water", "8-9"}}};
+const std::array<TMediaSheet, 7> MediaSheets {{{"Abstract", "0"}, {"Electricity (AC)", "1"},
+    {"Electricity (DC)", "2"}, {"HCA", "4"}, {"Thermal", "5-6"}, {"Gas", "7"}, {"Water", "8-9"}}};
 
 // One definition row: kind, A..F, five texts, IC, AltIC, Types.
 QString DefinitionRow(const char* fieldA, int index)
 {
-    const QStringList fields{QString(), QString::fromLatin1(fieldA), QStringLiteral("CH"), QString::number(index % 100),
-        QString::number(index / 100 % 64), index % 2 == 0 ? QStringLiteral("RATE") : QStringLiteral("0"),
+    const QStringList fields {QString(), QString::fromLatin1(fieldA), QStringLiteral("CH"),
+        QString::number(index % 100), QString::number(index / 100 % 64),
+        index % 2 == 0 ? QStringLiteral("RATE") : QStringLiteral("0"),
         index % 3 == 0 ? QStringLiteral("HIST") : QStringLiteral("255"), QStringLiteral("Channel $B"),
-        QStringLiteral("Quantity %1 of the meter").arg(index), QStringLiteral("Processing %1").arg(index % 64),
-        QStringLiteral("Rate $E"), index % 3 == 0 ? QStringLiteral("Billing period $F") : QString(),
-        QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("6")};
+        QStringLiteral("Quantity %1 of the meter").arg(index),
+        QStringLiteral("Processing %1").arg(index % 64), QStringLiteral("Rate $E"),
+        index % 3 == 0 ? QStringLiteral("Billing period $F") : QString(), QStringLiteral("3"),
+        QStringLiteral("4"), QStringLiteral("6")};
     return fields.join(u',');
 }
 
@@ -58,9 +60,12 @@ std::vector<TSheetFile> WriteSheetFiles(const QTemporaryDir& directory)
         title.append(QStringLiteral("Row %1,Benchmark workbook").arg(row));
     write(QStringLiteral("Title"), title);
     for (std::size_t sheet = 0; sheet < MediaSheets.size(); ++sheet) {
-        QStringList lines{QStringLiteral("com,A,B,C,D,E,F,Text B,Text C,Text D,Text E,Text F,IC,AltIC,Types"),
-            QStringLiteral("def,CH = 0-64"), QStringLiteral("def,RATE = 1-63"), QStringLiteral("def,HIST = 0-99")};
-        for (int index = static_cast<int>(sheet); index < DefinitionRows; index += static_cast<int>(MediaSheets.size()))
+        QStringList lines {
+            QStringLiteral("com,A,B,C,D,E,F,Text B,Text C,Text D,Text E,Text F,IC,AltIC,Types"),
+            QStringLiteral("def,CH = 0-64"), QStringLiteral("def,RATE = 1-63"),
+            QStringLiteral("def,HIST = 0-99")};
+        for (int index = static_cast<int>(sheet); index < DefinitionRows;
+             index += static_cast<int>(MediaSheets.size()))
             lines.append(DefinitionRow(MediaSheets[sheet].FieldA, index));
         write(QString::fromLatin1(MediaSheets[sheet].Name), lines);
     }
@@ -100,7 +105,8 @@ const TBenchWorkbooks& Workbooks()
         WriteSampleWorkbook(result->Xlsx, files);
         result->UnzippedXlsxBytes = UnzippedSize(result->Xlsx);
 
-        QStringList arguments{QStringLiteral(KESTRUNE_SHEETS_TO_XLS), result->Directory.filePath(QStringLiteral("bench.xls"))};
+        QStringList arguments {
+            QStringLiteral(KESTRUNE_SHEETS_TO_XLS), result->Directory.filePath(QStringLiteral("bench.xls"))};
         for (const TSheetFile& file : files)
             arguments << file.Name << file.FileName;
         if (QProcess::execute(QStringLiteral("/usr/bin/python3"), arguments) == 0)
@@ -118,7 +124,11 @@ qint64 StatusKiloBytes(const char* field)
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith(field))
-            return line.mid(static_cast<qsizetype>(qstrlen(field)) + 1).trimmed().split(' ').front().toLongLong();
+            return line.mid(static_cast<qsizetype>(qstrlen(field)) + 1)
+                .trimmed()
+                .split(' ')
+                .front()
+                .toLongLong();
     }
     return 0;
 }
@@ -156,7 +166,8 @@ void ImportWorkbook(benchmark::State& state, const QString& fileName)
     }
     state.counters["definitions"] = static_cast<double>(definitions);
     state.counters["peak_MB"] = static_cast<double>(peakGrowth) / 1e6;
-    state.counters["peak_per_unzipped"] = static_cast<double>(peakGrowth) / static_cast<double>(Workbooks().UnzippedXlsxBytes);
+    state.counters["peak_per_unzipped"]
+        = static_cast<double>(peakGrowth) / static_cast<double>(Workbooks().UnzippedXlsxBytes);
 }
 
 void ImportXlsxWorkbook(benchmark::State& state)

@@ -3,7 +3,7 @@
 #include "cli/Descriptions.h"
 #include "cli/JsonDocuments.h"
 #include "cli/Source.h"
-#include "frontend/Readout.h"
+#include "readout/Readout.h"
 #include "support/Exception.h"
 
 #include <QFile>
@@ -40,9 +40,9 @@ QByteArray ReadInput(const QString& name)
 
 TAnnotatedReadout ReadAnnotated(const QString& name, const TMediaGroups& media)
 {
-    TAnnotatedReadout readout{name, ReadReadout(ReadInput(name), media), {}};
+    TAnnotatedReadout readout {name, ReadReadout(ReadInput(name), media), {}};
     for (const TReadoutLine& line : readout.Lines)
-        readout.Descriptions.push_back(TDescription{line.CodeText, line.Code, {}, line.Error});
+        readout.Descriptions.push_back(TDescription {line.CodeText, line.Code, {}, line.Error});
     return readout;
 }
 
@@ -100,7 +100,8 @@ QJsonArray ValuesArray(const std::vector<TReadoutValue>& values)
 {
     QJsonArray array;
     for (const TReadoutValue& value : values) {
-        QJsonObject object{{QStringLiteral("value"), value.Value}, {QStringLiteral("unit"), TextOrNull(value.Unit)}};
+        QJsonObject object {
+            {QStringLiteral("value"), value.Value}, {QStringLiteral("unit"), TextOrNull(value.Unit)}};
         if (value.Text)
             object.insert(QStringLiteral("text"), *value.Text);
         array.append(object);
@@ -110,16 +111,18 @@ QJsonArray ValuesArray(const std::vector<TReadoutValue>& values)
 
 QJsonObject LineObject(const TReadoutLine& line, const TDescription& description)
 {
-    QJsonObject object{{QStringLiteral("line"), line.Number}, {QStringLiteral("text"), line.Text},
+    QJsonObject object {{QStringLiteral("line"), line.Number}, {QStringLiteral("text"), line.Text},
         {QStringLiteral("code"), CodeValue(description.Code)},
-        {QStringLiteral("description"), description.Error.isEmpty() ? TextOrNull(description.Description) : QJsonValue()},
+        {QStringLiteral("description"),
+            description.Error.isEmpty() ? TextOrNull(description.Description) : QJsonValue()},
         {QStringLiteral("values"), ValuesArray(line.Values)}};
     if (HasCode(description) && !description.Error.isEmpty())
         object.insert(QStringLiteral("error"), description.Error);
     if (line.Crc) {
         object.insert(QStringLiteral("crc"),
-            QJsonObject{{QStringLiteral("written"), CrcDigits(line.Crc->Written)},
-                {QStringLiteral("computed"), CrcDigits(line.Crc->Computed)}, {QStringLiteral("holds"), line.Crc->Holds}});
+            QJsonObject {{QStringLiteral("written"), CrcDigits(line.Crc->Written)},
+                {QStringLiteral("computed"), CrcDigits(line.Crc->Computed)},
+                {QStringLiteral("holds"), line.Crc->Holds}});
     }
     return object;
 }
@@ -144,7 +147,8 @@ QJsonDocument JsonDocument(const std::vector<TAnnotatedReadout>& readouts, bool 
 
 int RunAnnotate(const TCommandLine& commandLine, const TLogProc& log, QTextStream& out)
 {
-    const QStringList names = commandLine.Files.isEmpty() ? QStringList{StandardInputName} : commandLine.Files;
+    const QStringList names
+        = commandLine.Files.isEmpty() ? QStringList {StandardInputName} : commandLine.Files;
     std::vector<TAnnotatedReadout> readouts;
     TCodeSelection selection;
     for (const QString& name : names) {

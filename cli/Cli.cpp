@@ -5,10 +5,10 @@
 #include "cli/Descriptions.h"
 #include "cli/JsonDocuments.h"
 #include "cli/Source.h"
-#include "obisdata/Model.h"
-#include "support/Exception.h"
 #include "frontend/ResultDisplay.h"
 #include "frontend/SearchInput.h"
+#include "obisdata/Model.h"
+#include "support/Exception.h"
 
 #include <algorithm>
 
@@ -27,10 +27,13 @@ int RunSearch(const TOBISData& database, const TCommandLine& commandLine, QTextS
     const TSearchCode search = SearchCode(commandLine);
     const TSearchWords words = ReadWords(commandLine.Text);
     if (commandLine.Json) {
-        WriteJson(out, SearchDocument(database.GetMatches(words.PlusWords, words.MinusWords, search.Code, search.Filter)));
+        WriteJson(out,
+            SearchDocument(
+                database.GetMatches(words.PlusWords, words.MinusWords, search.Code, search.Filter)));
         return Success;
     }
-    const QStringList lines = database.GetMatchingLines(words.PlusWords, words.MinusWords, search.Code, search.Filter);
+    const QStringList lines
+        = database.GetMatchingLines(words.PlusWords, words.MinusWords, search.Code, search.Filter);
     WriteLines(out, commandLine.Raw ? lines : DisplayBlocks(lines, search.Code, search.Filter));
     err << ItemCountText(lines.size()) << '\n';
     return Success;
@@ -38,7 +41,8 @@ int RunSearch(const TOBISData& database, const TCommandLine& commandLine, QTextS
 
 bool AllDescribed(const std::vector<TDescription>& descriptions)
 {
-    return std::all_of(descriptions.begin(), descriptions.end(), [](const TDescription& d) { return d.Error.isEmpty(); });
+    return std::all_of(
+        descriptions.begin(), descriptions.end(), [](const TDescription& d) { return d.Error.isEmpty(); });
 }
 
 // One code: its description alone (and, on stderr, the full code when it was written

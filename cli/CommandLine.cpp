@@ -18,7 +18,7 @@ const QCommandLineOption WorkbookOption(QStringLiteral("workbook"), {}, QStringL
 const QCommandLineOption DatabaseOption(QStringLiteral("db"), {}, QStringLiteral("FILE"));
 const QCommandLineOption PlainDatabaseOption(QStringLiteral("plain-db"), {}, QStringLiteral("FILE"));
 const QCommandLineOption VerboseOption(QStringLiteral("v"));
-const QCommandLineOption HelpOption(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+const QCommandLineOption HelpOption(QStringList {QStringLiteral("help"), QStringLiteral("h")});
 const QCommandLineOption VersionOption(QStringLiteral("version"));
 
 const QCommandLineOption JsonOption(QStringLiteral("json"));
@@ -40,8 +40,9 @@ void Parse(QCommandLineParser& parser, const QList<QCommandLineOption>& options,
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     parser.addOptions(options);
-    if (!parser.parse(QStringList{name} + arguments))
-        throw EUsageError(name == ProgramName ? parser.errorText() : QStringLiteral("%1: %2").arg(name, parser.errorText()));
+    if (!parser.parse(QStringList {name} + arguments))
+        throw EUsageError(name == ProgramName ? parser.errorText()
+                                              : QStringLiteral("%1: %2").arg(name, parser.errorText()));
 }
 
 void RequireNoArguments(const QCommandLineParser& parser)
@@ -52,8 +53,9 @@ void RequireNoArguments(const QCommandLineParser& parser)
 
 void ReadSource(const QCommandLineParser& parser, TCommandLine& commandLine)
 {
-    const std::array<std::pair<const QCommandLineOption*, TCommandLine::TSource>, 4> sources{
-        {{&CsvOption, Csv}, {&WorkbookOption, Workbook}, {&DatabaseOption, Database}, {&PlainDatabaseOption, PlainDatabase}}};
+    const std::array<std::pair<const QCommandLineOption*, TCommandLine::TSource>, 4> sources {
+        {{&CsvOption, Csv}, {&WorkbookOption, Workbook}, {&DatabaseOption, Database},
+            {&PlainDatabaseOption, PlainDatabase}}};
     qsizetype named = 0;
     for (const auto& [option, source] : sources) {
         const QStringList paths = parser.values(*option);
@@ -81,7 +83,7 @@ void ReadMedia(const QCommandLineParser& parser, TCommandLine& commandLine)
 
 void ParseSearch(const QStringList& arguments, TCommandLine& commandLine)
 {
-    QList<QCommandLineOption> options{HexOption, CodeOption, MediaOption, TextOption, RawOption, JsonOption};
+    QList<QCommandLineOption> options {HexOption, CodeOption, MediaOption, TextOption, RawOption, JsonOption};
     for (const TColumn column : AllColumns)
         options.append(FieldOption(column));
     QCommandLineParser parser;
@@ -89,7 +91,8 @@ void ParseSearch(const QStringList& arguments, TCommandLine& commandLine)
     RequireNoArguments(parser);
     for (const TColumn column : AllColumns) {
         if (parser.isSet(QString(ColumnLetter(column))))
-            commandLine.FieldTexts[static_cast<std::size_t>(column)] = parser.value(QString(ColumnLetter(column)));
+            commandLine.FieldTexts[static_cast<std::size_t>(column)]
+                = parser.value(QString(ColumnLetter(column)));
     }
     if (parser.isSet(CodeOption))
         commandLine.CodeText = parser.value(CodeOption);
@@ -149,7 +152,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     QCommandLineParser global;
     // Everything from the command on is the command's.
     global.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    Parse(global, {CsvOption, WorkbookOption, DatabaseOption, PlainDatabaseOption, VerboseOption, HelpOption, VersionOption},
+    Parse(global,
+        {CsvOption, WorkbookOption, DatabaseOption, PlainDatabaseOption, VerboseOption, HelpOption,
+            VersionOption},
         ProgramName, arguments);
     ReadSource(global, commandLine);
     QStringList rest = global.positionalArguments();
@@ -201,10 +206,11 @@ TSearchCode SearchCode(const TCommandLine& commandLine)
             continue;
         const std::optional<quint8> value = ReadFieldValue(*text, commandLine.Hex);
         if (!value)
-            throw EUsageError(QStringLiteral("field %1: \"%2\" is not a value from 0 to 255 (%3)")
-                                  .arg(ColumnLetter(column), *text,
-                                      commandLine.Hex ? QStringLiteral("hexadecimal digits")
-                                                      : QStringLiteral("decimal, or $ and hexadecimal digits")));
+            throw EUsageError(
+                QStringLiteral("field %1: \"%2\" is not a value from 0 to 255 (%3)")
+                    .arg(ColumnLetter(column), *text,
+                        commandLine.Hex ? QStringLiteral("hexadecimal digits")
+                                        : QStringLiteral("decimal, or $ and hexadecimal digits")));
         search.Code[column] = *value;
         search.Filter[column] = true;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/CodeNotation.h"
+#include "obisdata/CodeNotation.h"
 #include "obisdata/Codes.h"
 
 #include <QStringList>
@@ -20,12 +20,12 @@ struct TCommandLine
     QString SourcePath;
     bool Verbose = false;
     TCommand Command = TCommand::Help;
-    bool Json = false;          // search, describe, words, annotate
-    TMediaGroups Media;         // A and B of codes written without them: search --code, describe, annotate
+    bool Json = false; // search, describe, words, annotate
+    TMediaGroups Media; // A and B of codes written without them: search --code, describe, annotate
 
     // search
     std::array<std::optional<QString>, 6> FieldTexts; // -A .. -F as typed
-    std::optional<QString> CodeText;                   // --code
+    std::optional<QString> CodeText; // --code
     bool Hex = false;
     QString Text;
     bool Raw = false;
@@ -47,8 +47,7 @@ class EUsageError : public std::exception
 public:
     explicit EUsageError(QString message)
         : Message(std::move(message))
-    {
-    }
+    { }
     const char* what() const noexcept override { return "usage error"; }
     QString Message;
 };
@@ -60,8 +59,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments);
 // single ones, read as the window reads its field boxes. Raises EUsageError naming the field.
 struct TSearchCode
 {
-    TOBISCode Code{};
-    TOBISCodeFilter Filter{};
+    TOBISCode Code {};
+    TOBISCodeFilter Filter {};
 };
 TSearchCode SearchCode(const TCommandLine& commandLine);
 

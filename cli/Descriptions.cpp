@@ -9,7 +9,7 @@ std::vector<TDescription> ReadCodes(const QStringList& texts, const TMediaGroups
     std::vector<TDescription> descriptions;
     descriptions.reserve(static_cast<std::size_t>(texts.size()));
     for (const QString& text : texts) {
-        TDescription description{text, std::nullopt, {}, {}};
+        TDescription description {text, std::nullopt, {}, {}};
         try {
             description.Code = ReadCodeNotation(text, media);
         } catch (const Exception& e) {
@@ -23,7 +23,8 @@ std::vector<TDescription> ReadCodes(const QStringList& texts, const TMediaGroups
 void AddToSelection(TCodeSelection& selection, const std::vector<TDescription>& descriptions)
 {
     for (const TDescription& description : descriptions) {
-        if (description.Code && std::find(selection.begin(), selection.end(), *description.Code) == selection.end())
+        if (description.Code
+            && std::find(selection.begin(), selection.end(), *description.Code) == selection.end())
             selection.push_back(*description.Code);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/CodeNotation.h"
+#include "obisdata/CodeNotation.h"
 #include "obisdata/Model.h"
 
 #include <optional>

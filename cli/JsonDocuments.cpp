@@ -21,7 +21,7 @@ QJsonObject DefinitionObject(const TOBISData::TMatch& match)
         if (!text.isEmpty())
             texts.append(text);
     }
-    return QJsonObject{{QStringLiteral("media"), match.Media}, {QStringLiteral("line"), item.LineNr},
+    return QJsonObject {{QStringLiteral("media"), match.Media}, {QStringLiteral("line"), item.LineNr},
         {QStringLiteral("patterns"), patterns}, {QStringLiteral("texts"), texts},
         {QStringLiteral("ic"), PatternValue(item.InterfaceClasses.get())},
         {QStringLiteral("altIc"), PatternValue(item.AltInterfaceClasses.get())},
@@ -45,15 +45,16 @@ QJsonDocument SearchDocument(const std::vector<TOBISData::TMatch>& matches)
     QJsonArray definitions;
     for (const TOBISData::TMatch& match : matches)
         definitions.append(DefinitionObject(match));
-    return QJsonDocument(QJsonObject{
-        {QStringLiteral("count"), static_cast<qint64>(matches.size())}, {QStringLiteral("definitions"), definitions}});
+    return QJsonDocument(QJsonObject {{QStringLiteral("count"), static_cast<qint64>(matches.size())},
+        {QStringLiteral("definitions"), definitions}});
 }
 
 QJsonDocument DescriptionsDocument(const std::vector<TDescription>& descriptions)
 {
     QJsonArray array;
     for (const TDescription& description : descriptions) {
-        QJsonObject object{{QStringLiteral("input"), description.Input}, {QStringLiteral("code"), CodeValue(description.Code)}};
+        QJsonObject object {{QStringLiteral("input"), description.Input},
+            {QStringLiteral("code"), CodeValue(description.Code)}};
         if (description.Error.isEmpty())
             object.insert(QStringLiteral("description"), description.Description);
         else

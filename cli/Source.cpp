@@ -13,7 +13,8 @@ void OpenForReading(QFile& file)
         throw Exception(QStringLiteral("Cannot open \"%1\": %2").arg(file.fileName(), file.errorString()));
 }
 
-std::unique_ptr<TOBISData> LoadDatabase(const TCommandLine& commandLine, const TLogProc& log, const TCodeSelection* selection)
+std::unique_ptr<TOBISData> LoadDatabase(
+    const TCommandLine& commandLine, const TLogProc& log, const TCodeSelection* selection)
 {
     using enum TCommandLine::TSource;
     switch (commandLine.Source) {
@@ -46,4 +47,3 @@ std::unique_ptr<TOBISData> LoadDatabase(const TCommandLine& commandLine, const T
     }
     return nullptr;
 }
-

@@ -12,4 +12,5 @@ void OpenForReading(QFile& file);
 
 // The database of the command line's source. With a selection, a stored database is read only
 // for those codes (definition files and workbooks are always loaded whole).
-std::unique_ptr<TOBISData> LoadDatabase(const TCommandLine& commandLine, const TLogProc& log, const TCodeSelection* selection);
+std::unique_ptr<TOBISData> LoadDatabase(
+    const TCommandLine& commandLine, const TLogProc& log, const TCodeSelection* selection);

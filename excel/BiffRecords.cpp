@@ -18,7 +18,10 @@ QString RecordName(quint16 id)
 
 Exception BiffRecordError(const TBiffRecord& record, const QString& problem)
 {
-    return Exception(QStringLiteral("record %1 at byte %2: %3").arg(RecordName(record.Id)).arg(record.Offset).arg(problem));
+    return Exception(QStringLiteral("record %1 at byte %2: %3")
+                         .arg(RecordName(record.Id))
+                         .arg(record.Offset)
+                         .arg(problem));
 }
 
 // ---- TBiffRecordWalk ----
@@ -26,8 +29,7 @@ Exception BiffRecordError(const TBiffRecord& record, const QString& problem)
 TBiffRecordWalk::TBiffRecordWalk(const QByteArray& stream, qsizetype offset)
     : FStream(stream)
     , FAt(offset)
-{
-}
+{ }
 
 bool TBiffRecordWalk::Next(TBiffRecord& record)
 {
@@ -35,11 +37,15 @@ bool TBiffRecordWalk::Next(TBiffRecord& record)
         return false;
     const quint16 id = qFromLittleEndian<quint16>(FStream.constData() + FAt);
     const quint16 length = qFromLittleEndian<quint16>(FStream.constData() + FAt + 2);
-    record = TBiffRecord{id, {}, FAt};
+    record = TBiffRecord {id, {}, FAt};
     if (length > MaxRecordLength)
-        throw BiffRecordError(record, QStringLiteral("its length %1 exceeds the %2 bytes a record may have").arg(length).arg(MaxRecordLength));
+        throw BiffRecordError(record,
+            QStringLiteral("its length %1 exceeds the %2 bytes a record may have")
+                .arg(length)
+                .arg(MaxRecordLength));
     if (FAt + RecordHeaderBytes + length > FStream.size())
-        throw BiffRecordError(record, QStringLiteral("its %1 bytes run past the end of the stream").arg(length));
+        throw BiffRecordError(
+            record, QStringLiteral("its %1 bytes run past the end of the stream").arg(length));
     record.Body = QByteArrayView(FStream.constData() + FAt + RecordHeaderBytes, length);
     FAt += RecordHeaderBytes + length;
     return true;
@@ -81,7 +87,8 @@ TBiffCodePage::TBiffCodePage(quint16 codePage)
     : FDecoder(CodePageName(codePage).constData())
 {
     if (!FDecoder.isValid())
-        throw Exception(QStringLiteral("its text uses the code page %1, which is not supported").arg(codePage));
+        throw Exception(
+            QStringLiteral("its text uses the code page %1, which is not supported").arg(codePage));
 }
 
 QString TBiffCodePage::Decode(QByteArrayView bytes) const
@@ -93,14 +100,12 @@ QString TBiffCodePage::Decode(QByteArrayView bytes) const
 // ---- TBiffReader ----
 
 TBiffReader::TBiffReader(const TBiffRecord& record)
-    : FRecords{record}
-{
-}
+    : FRecords {record}
+{ }
 
 TBiffReader::TBiffReader(std::vector<TBiffRecord> records)
     : FRecords(std::move(records))
-{
-}
+{ }
 
 Exception TBiffReader::Error(const QString& problem) const
 {
@@ -161,7 +166,8 @@ void TBiffReader::Skip(quint64 bytes)
         throw Error(QStringLiteral("%1 bytes to pass over run past its end").arg(bytes));
     while (bytes > 0) {
         EnterNextRecordIfAtEnd();
-        const auto step = static_cast<qsizetype>(std::min<quint64>(bytes, static_cast<quint64>(FRecords[FIndex].Body.size() - FPos)));
+        const auto step = static_cast<qsizetype>(
+            std::min<quint64>(bytes, static_cast<quint64>(FRecords[FIndex].Body.size() - FPos)));
         FPos += step;
         bytes -= static_cast<quint64>(step);
     }
@@ -202,7 +208,7 @@ QString TBiffReader::Biff8String(int countBytes)
         FPos += fitting * width;
         left -= static_cast<quint32>(fitting);
     }
-    Skip(quint64{runs} * 4 + extended);
+    Skip(quint64 {runs} * 4 + extended);
     return text;
 }
 

@@ -65,7 +65,7 @@ public:
     QString Decode(QByteArrayView bytes) const;
 
 private:
-    mutable QStringDecoder FDecoder{"windows-1252"};
+    mutable QStringDecoder FDecoder {"windows-1252"};
 };
 
 // Reads the fields of a record, or of a record and the CONTINUE records after it as one

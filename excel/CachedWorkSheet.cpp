@@ -5,8 +5,7 @@
 TCachedWorkSheet::TCachedWorkSheet(QString fileName, QString name)
     : FFileName(std::move(fileName))
     , FName(std::move(name))
-{
-}
+{ }
 
 const TRangeValue& TCachedWorkSheet::UsedRangeValue()
 {

@@ -37,17 +37,18 @@ std::optional<TCellPosition> ParseCellReference(std::string_view text)
         if (row > ExcelLimits::MaxSheetRows)
             return std::nullopt;
     }
-    return TCellPosition{row, column};
+    return TCellPosition {row, column};
 }
 
 std::optional<TCellArea> ParseAreaReference(std::string_view text)
 {
     const size_t colon = text.find(':');
     const std::optional<TCellPosition> a = ParseCellReference(text.substr(0, colon));
-    const std::optional<TCellPosition> b = colon == std::string_view::npos ? a : ParseCellReference(text.substr(colon + 1));
+    const std::optional<TCellPosition> b
+        = colon == std::string_view::npos ? a : ParseCellReference(text.substr(colon + 1));
     if (!a || !b)
         return std::nullopt;
-    return TCellArea{{std::min(a->Row, b->Row), std::min(a->Column, b->Column)},
+    return TCellArea {{std::min(a->Row, b->Row), std::min(a->Column, b->Column)},
         {std::max(a->Row, b->Row), std::max(a->Column, b->Column)}};
 }
 

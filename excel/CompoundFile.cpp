@@ -101,7 +101,7 @@ void TCompoundFile::ReadFat()
     // table outgrow the file.
     const qsizetype sectorCount = FFile.size() >> FSectorShift;
     const size_t fatSectorCount = std::min<size_t>(U32(FFile, 0x2C), static_cast<size_t>(sectorCount));
-    const qsizetype entriesPerSector = qsizetype{1} << (FSectorShift - 2);
+    const qsizetype entriesPerSector = qsizetype {1} << (FSectorShift - 2);
     std::vector<quint32> fatSectors;
     for (qsizetype i = 0; i < HeaderFatSectors && fatSectors.size() < fatSectorCount; ++i)
         fatSectors.push_back(U32(FFile, 0x4C + 4 * i));
@@ -153,7 +153,7 @@ QByteArray TCompoundFile::ReadStream(quint32 start, quint64 size, TLastSector la
     if (start == EndOfChain || size == 0)
         return content;
     content.reserve(static_cast<qsizetype>(std::min<quint64>(size, static_cast<quint64>(FFile.size()))));
-    const qsizetype sectorBytes = qsizetype{1} << FSectorShift;
+    const qsizetype sectorBytes = qsizetype {1} << FSectorShift;
     for (const quint32 sector : Chain(FFat, start)) {
         const qsizetype at = SectorOffset(sector);
         if (last == TLastSector::MustBeWhole && at + sectorBytes > FFile.size())
@@ -172,7 +172,7 @@ QByteArray TCompoundFile::ReadMiniStream(quint32 start, quint64 size) const
     QByteArray content;
     if (start == EndOfChain || size == 0)
         return content;
-    const qsizetype sectorBytes = qsizetype{1} << FMiniSectorShift;
+    const qsizetype sectorBytes = qsizetype {1} << FMiniSectorShift;
     for (const quint32 sector : Chain(FMiniFat, start)) {
         const qsizetype at = static_cast<qsizetype>(sector) << FMiniSectorShift;
         if (at + sectorBytes > FMiniStream.size())
@@ -201,9 +201,10 @@ std::vector<quint32> TCompoundFile::ReadTable(quint32 start) const
 void TCompoundFile::LoadMiniStream(const TStreamPlace& root)
 {
     if (root.Size > static_cast<quint64>(FFile.size()))
-        throw Damaged(QStringLiteral("the mini stream claims %1 bytes, more than the file holds").arg(root.Size));
+        throw Damaged(
+            QStringLiteral("the mini stream claims %1 bytes, more than the file holds").arg(root.Size));
     FMiniStream = ReadStream(root.Start, root.Size, TLastSector::MustBeWhole);
-    if (FMiniStream.size() != qsizetype{root.Size})
+    if (FMiniStream.size() != qsizetype {root.Size})
         throw Damaged(QStringLiteral("the mini stream is shorter than its root entry says"));
 }
 
@@ -230,11 +231,13 @@ QByteArray TCompoundFile::WorkbookStream()
 {
     if (FDirectory.size() < DirectoryEntryBytes)
         throw Damaged(QStringLiteral("the directory is empty"));
-    const TStreamPlace root{U32(FDirectory, 0x74), U32(FDirectory, 0x78)};
-    for (qsizetype entry = DirectoryEntryBytes; entry + DirectoryEntryBytes <= FDirectory.size(); entry += DirectoryEntryBytes) {
+    const TStreamPlace root {U32(FDirectory, 0x74), U32(FDirectory, 0x78)};
+    for (qsizetype entry = DirectoryEntryBytes; entry + DirectoryEntryBytes <= FDirectory.size();
+         entry += DirectoryEntryBytes) {
         const QString name = EntryName(entry);
-        const TStreamPlace place{U32(FDirectory, entry + 0x74), U32(FDirectory, entry + 0x78)};
-        if (static_cast<quint8>(FDirectory[entry + 0x42]) != StreamEntry || (name != u"Workbook" && name != u"Book"))
+        const TStreamPlace place {U32(FDirectory, entry + 0x74), U32(FDirectory, entry + 0x78)};
+        if (static_cast<quint8>(FDirectory[entry + 0x42]) != StreamEntry
+            || (name != u"Workbook" && name != u"Book"))
             continue;
         if (place.Size > FMiniStreamCutoff)
             return ReadStream(place.Start, place.Size);

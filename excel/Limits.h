@@ -6,14 +6,14 @@
 namespace ExcelLimits {
 
 // Largest workbook file that is read into memory.
-inline constexpr qint64 MaxFileBytes = qint64{1} << 30;
+inline constexpr qint64 MaxFileBytes = qint64 {1} << 30;
 
 // Total decompressed size of all .xlsx entries read from one workbook.
-inline constexpr qint64 MaxTotalDecompressedBytes = qint64{1} << 30;
+inline constexpr qint64 MaxTotalDecompressedBytes = qint64 {1} << 30;
 // An entry may decompress to at most this many times its compressed size...
 inline constexpr qint64 MaxCompressionRatio = 200;
 // ...once it is larger than this; smaller entries are never suspicious.
-inline constexpr qint64 CompressionRatioFloorBytes = qint64{8} << 20;
+inline constexpr qint64 CompressionRatioFloorBytes = qint64 {8} << 20;
 
 // Deepest element nesting accepted in an XML part.
 inline constexpr int MaxXmlDepth = 128;

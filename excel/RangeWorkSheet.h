@@ -9,8 +9,7 @@ public:
     TRangeWorkSheet(QString name, TRangeValue range)
         : FName(std::move(name))
         , FRange(std::move(range))
-    {
-    }
+    { }
 
     QString Name() const override { return FName; }
     const TRangeValue& UsedRangeValue() override { return FRange; }

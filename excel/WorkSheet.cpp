@@ -20,7 +20,8 @@ QString IntegralText(double value)
     if (std::fabs(value) < exactLimit)
         return QString::number(static_cast<qint64>(value));
     char text[32]; // "-d.dddddddddddddddde+ddd"
-    const std::to_chars_result result = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::scientific);
+    const std::to_chars_result result
+        = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::scientific);
     const std::string_view scientific(text, static_cast<size_t>(result.ptr - text));
     const size_t e = scientific.find('e');
     int exponent = 0;
@@ -56,7 +57,7 @@ struct TTextOf
 
 QString TCell::ToText() const
 {
-    return std::visit(TTextOf{}, FValue);
+    return std::visit(TTextOf {}, FValue);
 }
 
 // ---- TRangeValue ----
@@ -64,8 +65,7 @@ QString TCell::ToText() const
 TRangeValue::TRangeValue(int rowCount, int columnCount)
     : FRowCount(rowCount)
     , FColumnCount(columnCount)
-{
-}
+{ }
 
 void TRangeValue::SetCell(int row, int column, TCell cell)
 {
@@ -75,7 +75,7 @@ void TRangeValue::SetCell(int row, int column, TCell cell)
         if (row < last.Row || (row == last.Row && column <= last.Column))
             FSorted = false;
     }
-    FCells.push_back(TStoredCell{row, column, std::move(cell)});
+    FCells.push_back(TStoredCell {row, column, std::move(cell)});
 }
 
 void TRangeValue::Reserve(qsizetype cellCount)
@@ -105,9 +105,8 @@ void TRangeValue::SortCells() const
     };
     std::stable_sort(FCells.begin(), FCells.end(), before);
     // Of cells stored twice, the one stored last wins: keep the last of each run.
-    const auto sameCell = [](const TStoredCell& a, const TStoredCell& b) {
-        return a.Row == b.Row && a.Column == b.Column;
-    };
+    const auto sameCell
+        = [](const TStoredCell& a, const TStoredCell& b) { return a.Row == b.Row && a.Column == b.Column; };
     auto kept = FCells.begin();
     for (auto it = FCells.begin(); it != FCells.end(); ++it) {
         if (std::next(it) != FCells.end() && sameCell(*it, *std::next(it)))
@@ -124,7 +123,7 @@ std::vector<TRangeValue::TStoredCell>::const_iterator TRangeValue::FirstCellFrom
 {
     if (!FSorted)
         SortCells();
-    return std::lower_bound(FCells.cbegin(), FCells.cend(), std::pair{row, column},
+    return std::lower_bound(FCells.cbegin(), FCells.cend(), std::pair {row, column},
         [](const TStoredCell& cell, const std::pair<int, int>& key) {
             return cell.Row != key.first ? cell.Row < key.first : cell.Column < key.second;
         });

@@ -14,13 +14,16 @@
 class TCell
 {
 public:
-    struct TError { QString Text; }; // an error cell, e.g. "#N/A"
+    struct TError
+    {
+        QString Text;
+    }; // an error cell, e.g. "#N/A"
 
     TCell() = default;
     static TCell Number(double value) { return TCell(TValue(value)); }
     static TCell Text(QString text) { return TCell(TValue(std::move(text))); }
     static TCell Boolean(bool value) { return TCell(TValue(value)); }
-    static TCell Error(QString text) { return TCell(TValue(TError{std::move(text)})); }
+    static TCell Error(QString text) { return TCell(TValue(TError {std::move(text)})); }
 
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(FValue); }
 
@@ -33,8 +36,7 @@ private:
     using TValue = std::variant<std::monostate, double, QString, bool, TError>;
     explicit TCell(TValue value)
         : FValue(std::move(value))
-    {
-    }
+    { }
 
     TValue FValue;
 };

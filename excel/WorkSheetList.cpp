@@ -15,6 +15,7 @@ int TWorkSheetList::Count() const
 TWorkSheet& TWorkSheetList::Item(int index)
 {
     if (index < 1 || index > Count())
-        throw Exception(QStringLiteral("There is no worksheet %1 (the workbook has %2)").arg(index).arg(Count()));
+        throw Exception(
+            QStringLiteral("There is no worksheet %1 (the workbook has %2)").arg(index).arg(Count()));
     return *FSheets[static_cast<size_t>(index - 1)];
 }

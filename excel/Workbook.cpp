@@ -18,9 +18,11 @@ QByteArray ReadWorkbookFile(const QString& fileName)
     if (!file.exists())
         throw WorkbookError(fileName, QStringLiteral("the file does not exist"));
     if (!file.open(QIODevice::ReadOnly))
-        throw WorkbookError(fileName, QStringLiteral("the file cannot be opened (%1)").arg(file.errorString()));
+        throw WorkbookError(
+            fileName, QStringLiteral("the file cannot be opened (%1)").arg(file.errorString()));
     const auto tooLarge = [&] {
-        return WorkbookError(fileName, QStringLiteral("the file is larger than %1 bytes").arg(ExcelLimits::MaxFileBytes));
+        return WorkbookError(
+            fileName, QStringLiteral("the file is larger than %1 bytes").arg(ExcelLimits::MaxFileBytes));
     };
     if (file.size() > ExcelLimits::MaxFileBytes)
         throw tooLarge();

@@ -12,8 +12,7 @@ inline Exception WorkbookError(const QString& fileName, const QString& problem)
 
 // Runs read() and reports a failure it raises (an Exception carrying just the problem, or
 // running out of memory) as a WorkbookError of fileName.
-template<class TRead>
-auto ReadWorkbookPart(const QString& fileName, TRead&& read) -> decltype(read())
+template<class TRead> auto ReadWorkbookPart(const QString& fileName, TRead&& read) -> decltype(read())
 {
     try {
         return read();

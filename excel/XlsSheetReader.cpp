@@ -51,12 +51,12 @@ enum TFormulaResult : quint8 { frString = 0, frBoolean = 1, frError = 2, frEmpty
 class TSheetReader
 {
 public:
-    TSheetReader(const QByteArray& stream, const TXlsFormat& format, const std::vector<QString>& sharedStrings)
+    TSheetReader(
+        const QByteArray& stream, const TXlsFormat& format, const std::vector<QString>& sharedStrings)
         : FStream(stream)
         , FFormat(format)
         , FSharedStrings(sharedStrings)
-    {
-    }
+    { }
 
     TRangeValue Read(quint32 offset);
 
@@ -75,7 +75,7 @@ private:
     const TXlsFormat& FFormat;
     const std::vector<QString>& FSharedStrings;
     // The cells at their sheet positions, cropped to the used range at the end.
-    TRangeValue FCells{ExcelLimits::MaxSheetRows, ExcelLimits::MaxSheetColumns};
+    TRangeValue FCells {ExcelLimits::MaxSheetRows, ExcelLimits::MaxSheetColumns};
     qint64 FCellCount = 0;
     std::optional<TCellArea> FBounds;
     // The last row and column the DIMENSIONS record declares, if it declares any cell.
@@ -89,7 +89,8 @@ TRangeValue TSheetReader::Read(quint32 offset)
     TBiffRecordWalk walk(FStream, offset);
     TBiffRecord record;
     if (!walk.Next(record) || record.Id != briBof)
-        throw Exception(QStringLiteral("its substream at byte %1 does not begin with a BOF record").arg(offset));
+        throw Exception(
+            QStringLiteral("its substream at byte %1 does not begin with a BOF record").arg(offset));
     // Embedded substreams (charts) lie between BOF and EOF records of their own.
     int depth = 1;
     while (depth > 0 && walk.Next(record)) {
@@ -104,9 +105,8 @@ TRangeValue TSheetReader::Read(quint32 offset)
         return TRangeValue(1, 1);
     // The used range starts at the first cell holding a value and ends where the sheet's
     // dimensions end, unless a cell lies beyond them.
-    const std::optional<TCellArea> declared = FDeclaredLast
-        ? std::optional<TCellArea>(TCellArea{FBounds->First, *FDeclaredLast})
-        : std::nullopt;
+    const std::optional<TCellArea> declared
+        = FDeclaredLast ? std::optional<TCellArea>(TCellArea {FBounds->First, *FDeclaredLast}) : std::nullopt;
     return CroppedToUsedRange(std::move(FCells), *FBounds, declared);
 }
 
@@ -136,7 +136,9 @@ void TSheetReader::Record(const TBiffRecord& record)
         const TCellPosition position = Position(reader);
         const quint32 index = reader.U32();
         if (index >= FSharedStrings.size())
-            throw reader.Error(QStringLiteral("there is no shared string %1 (the table holds %2)").arg(index).arg(FSharedStrings.size()));
+            throw reader.Error(QStringLiteral("there is no shared string %1 (the table holds %2)")
+                                   .arg(index)
+                                   .arg(FSharedStrings.size()));
         Store(reader, position, TCell::Text(FSharedStrings[index]));
         break;
     }
@@ -184,8 +186,9 @@ void TSheetReader::Dimensions(TBiffReader& reader)
         FDeclaredLast.reset();
         return;
     }
-    FDeclaredLast = TCellPosition{static_cast<int>(std::min<quint32>(lastRowAfter, ExcelLimits::MaxSheetRows)),
-        std::min<int>(lastColumnAfter, ExcelLimits::MaxSheetColumns)};
+    FDeclaredLast
+        = TCellPosition {static_cast<int>(std::min<quint32>(lastRowAfter, ExcelLimits::MaxSheetRows)),
+            std::min<int>(lastColumnAfter, ExcelLimits::MaxSheetColumns)};
 }
 
 // A row, a first column, then six bytes for each cell (an XF index and an RK value), then
@@ -201,9 +204,10 @@ void TSheetReader::MulRk(const TBiffRecord& record)
     values.Skip(4);
     for (qsizetype i = 0; i < cells; ++i) {
         values.U16(); // the XF index
-        const TCellPosition position{first.Row, first.Column + static_cast<int>(i)};
+        const TCellPosition position {first.Row, first.Column + static_cast<int>(i)};
         if (position.Column > ExcelLimits::MaxSheetColumns)
-            throw reader.Error(QStringLiteral("its cells go beyond column %1").arg(ExcelLimits::MaxSheetColumns));
+            throw reader.Error(
+                QStringLiteral("its cells go beyond column %1").arg(ExcelLimits::MaxSheetColumns));
         Store(values, position, Number(values, RkValue(values.U32())));
     }
 }
@@ -241,8 +245,10 @@ TCellPosition TSheetReader::Position(TBiffReader& reader)
     const quint16 column = reader.U16();
     reader.U16(); // the XF index: dates keep the serial numbers they store
     if (column >= ExcelLimits::MaxSheetColumns)
-        throw reader.Error(QStringLiteral("a cell lies in column %1, beyond the %2 columns of a sheet").arg(column + 1).arg(ExcelLimits::MaxSheetColumns));
-    return TCellPosition{row + 1, column + 1};
+        throw reader.Error(QStringLiteral("a cell lies in column %1, beyond the %2 columns of a sheet")
+                               .arg(column + 1)
+                               .arg(ExcelLimits::MaxSheetColumns));
+    return TCellPosition {row + 1, column + 1};
 }
 
 QString TSheetReader::String(TBiffReader& reader) const
@@ -263,7 +269,8 @@ TCell TSheetReader::BoolErr(TBiffReader& reader, quint8 value, quint8 isError) c
         return TCell::Boolean(value != 0);
     if (const std::optional<QString> text = ErrorText(value))
         return TCell::Error(*text);
-    throw reader.Error(QStringLiteral("a cell holds the unknown error code 0x%1").arg(value, 2, 16, QLatin1Char('0')));
+    throw reader.Error(
+        QStringLiteral("a cell holds the unknown error code 0x%1").arg(value, 2, 16, QLatin1Char('0')));
 }
 
 void TSheetReader::Store(TBiffReader& reader, TCellPosition position, TCell cell)
@@ -271,9 +278,10 @@ void TSheetReader::Store(TBiffReader& reader, TCellPosition position, TCell cell
     if (cell.IsEmpty())
         return;
     if (++FCellCount > ExcelLimits::MaxCellsPerSheet)
-        throw reader.Error(QStringLiteral("more than %1 cells hold values").arg(ExcelLimits::MaxCellsPerSheet));
+        throw reader.Error(
+            QStringLiteral("more than %1 cells hold values").arg(ExcelLimits::MaxCellsPerSheet));
     if (!FBounds) {
-        FBounds = TCellArea{position, position};
+        FBounds = TCellArea {position, position};
     } else {
         FBounds->First.Row = std::min(FBounds->First.Row, position.Row);
         FBounds->First.Column = std::min(FBounds->First.Column, position.Column);

@@ -42,10 +42,12 @@ TXlsFormat ReadBof(const TBiffRecord& record)
     TBiffReader reader(record);
     const quint16 version = reader.U16();
     if (version == Biff8Version)
-        return TXlsFormat{true, {}};
+        return TXlsFormat {true, {}};
     if (version == Biff5Version)
-        return TXlsFormat{false, {}};
-    throw BiffRecordError(record, QStringLiteral("the BIFF version 0x%1 is not supported (only that of Excel 5.0 and later)").arg(version, 4, 16, QLatin1Char('0')));
+        return TXlsFormat {false, {}};
+    throw BiffRecordError(record,
+        QStringLiteral("the BIFF version 0x%1 is not supported (only that of Excel 5.0 and later)")
+            .arg(version, 4, 16, QLatin1Char('0')));
 }
 
 std::vector<QString> ReadSharedStrings(std::vector<TBiffRecord> records)
@@ -54,9 +56,14 @@ std::vector<QString> ReadSharedStrings(std::vector<TBiffRecord> records)
     reader.U32(); // the number of references to the strings
     const quint32 count = reader.U32();
     if (count > ExcelLimits::MaxSharedStrings)
-        throw reader.Error(QStringLiteral("the shared string table claims %1 strings, more than %2").arg(count).arg(ExcelLimits::MaxSharedStrings));
-    if (quint64{count} * SmallestSharedString > reader.BytesLeft())
-        throw reader.Error(QStringLiteral("the shared string table claims %1 strings, more than its %2 bytes hold").arg(count).arg(reader.BytesLeft()));
+        throw reader.Error(QStringLiteral("the shared string table claims %1 strings, more than %2")
+                               .arg(count)
+                               .arg(ExcelLimits::MaxSharedStrings));
+    if (quint64 {count} * SmallestSharedString > reader.BytesLeft())
+        throw reader.Error(
+            QStringLiteral("the shared string table claims %1 strings, more than its %2 bytes hold")
+                .arg(count)
+                .arg(reader.BytesLeft()));
     std::vector<QString> strings;
     strings.reserve(count);
     for (quint32 i = 0; i < count; ++i)
@@ -71,7 +78,7 @@ TSheetEntry ReadBoundSheet(const TBiffRecord& record, const TXlsFormat& format)
     reader.U8(); // hidden or visible: both are read
     const quint8 type = reader.U8();
     const QString name = format.Biff8 ? reader.Biff8String(1) : reader.Biff5String(1, format.CodePage);
-    return TSheetEntry{name, offset, type};
+    return TSheetEntry {name, offset, type};
 }
 
 struct TGlobals
@@ -103,7 +110,7 @@ TGlobals ReadGlobals(TXlsSource& source)
             globals.Sheets.push_back(ReadBoundSheet(record, source.Format));
             break;
         case briSst: {
-            std::vector<TBiffRecord> records{record};
+            std::vector<TBiffRecord> records {record};
             while (walk.NextId() == briContinue && walk.Next(record))
                 records.push_back(record);
             source.SharedStrings = ReadSharedStrings(std::move(records));
@@ -123,8 +130,7 @@ public:
         : TCachedWorkSheet(source.FileName, entry.Name)
         , FSource(source)
         , FOffset(entry.Offset)
-    {
-    }
+    { }
 
 private:
     TRangeValue ReadUsedRange() const override
@@ -158,7 +164,7 @@ void ReadWorkbook(TXlsSource& source, const QByteArray& content, TWorkSheetList&
 } // namespace
 
 TXlsWorkbook::TXlsWorkbook(const QString& fileName, const QByteArray& content)
-    : FSource(std::make_unique<TXlsSource>(TXlsSource{fileName, {}, {}, {}}))
+    : FSource(std::make_unique<TXlsSource>(TXlsSource {fileName, {}, {}, {}}))
 {
     ReadWorkbookPart(fileName, [&] { ReadWorkbook(*FSource, content, FSheets); });
 }

@@ -14,7 +14,8 @@ std::vector<QString> ReadSharedStrings(const QString& partName, std::vector<char
         if (!HasLocalName(item, "si"))
             return;
         if (static_cast<qint64>(strings.size()) >= ExcelLimits::MaxSharedStrings)
-            throw part.Error(QStringLiteral("more than %1 shared strings").arg(ExcelLimits::MaxSharedStrings));
+            throw part.Error(
+                QStringLiteral("more than %1 shared strings").arg(ExcelLimits::MaxSharedStrings));
         strings.push_back(StringItemText(item));
     });
     return strings;

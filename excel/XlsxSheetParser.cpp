@@ -30,10 +30,9 @@ std::string_view ValueText(pugi::xml_node v)
     return Trimmed(child ? child.value() : v.value());
 }
 
-template<class TNumber>
-std::optional<TNumber> ParseNumber(std::string_view text)
+template<class TNumber> std::optional<TNumber> ParseNumber(std::string_view text)
 {
-    TNumber value{};
+    TNumber value {};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty())
         return std::nullopt;
@@ -67,9 +66,9 @@ private:
     std::optional<TCellArea> FDimension;
     int FLastRow = 0;
     // The cells at their sheet positions, cropped to the used range at the end.
-    TRangeValue FCells{ExcelLimits::MaxSheetRows, ExcelLimits::MaxSheetColumns};
+    TRangeValue FCells {ExcelLimits::MaxSheetRows, ExcelLimits::MaxSheetColumns};
     qint64 FCellCount = 0;
-    TCellArea FBounds{{ExcelLimits::MaxSheetRows, ExcelLimits::MaxSheetColumns}, {1, 1}};
+    TCellArea FBounds {{ExcelLimits::MaxSheetRows, ExcelLimits::MaxSheetColumns}, {1, 1}};
 };
 
 TRangeValue TSheetParser::Parse()
@@ -110,14 +109,17 @@ void TSheetParser::ReadRow(pugi::xml_node row)
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element || !HasLocalName(c, "c"))
             continue;
-        TCellPosition position{rowNumber, column + 1};
+        TCellPosition position {rowNumber, column + 1};
         if (const pugi::xml_attribute r = c.attribute("r")) {
             const std::optional<TCellPosition> parsed = ParseCellReference(r.value());
             if (!parsed)
-                throw FPart.Error(QStringLiteral("invalid cell reference \"%1\"").arg(QString::fromUtf8(r.value())));
+                throw FPart.Error(
+                    QStringLiteral("invalid cell reference \"%1\"").arg(QString::fromUtf8(r.value())));
             position = *parsed;
         } else if (position.Column > ExcelLimits::MaxSheetColumns) {
-            throw FPart.Error(QStringLiteral("row %1 has more than %2 cells").arg(rowNumber).arg(ExcelLimits::MaxSheetColumns));
+            throw FPart.Error(QStringLiteral("row %1 has more than %2 cells")
+                                  .arg(rowNumber)
+                                  .arg(ExcelLimits::MaxSheetColumns));
         }
         column = position.Column;
         TCell value = ReadValue(c, position);
@@ -151,14 +153,18 @@ TCell TSheetParser::ReadValue(pugi::xml_node c, TCellPosition position) const
         return BooleanCell(text, position);
     if (type == "n" || type.empty())
         return NumberCell(text, position);
-    throw CellError(position, QStringLiteral("unknown cell type \"%1\"").arg(QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size()))));
+    throw CellError(position,
+        QStringLiteral("unknown cell type \"%1\"")
+            .arg(QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size()))));
 }
 
 TCell TSheetParser::SharedString(std::string_view index, TCellPosition position) const
 {
     const std::optional<qint64> number = ParseNumber<qint64>(index);
     if (!number || *number < 0 || *number >= static_cast<qint64>(FSharedStrings.size()))
-        throw CellError(position, QStringLiteral("there is no shared string %1").arg(QString::fromUtf8(index.data(), static_cast<qsizetype>(index.size()))));
+        throw CellError(position,
+            QStringLiteral("there is no shared string %1")
+                .arg(QString::fromUtf8(index.data(), static_cast<qsizetype>(index.size()))));
     return TCell::Text(FSharedStrings[static_cast<size_t>(*number)]);
 }
 
@@ -166,7 +172,9 @@ TCell TSheetParser::NumberCell(std::string_view text, TCellPosition position) co
 {
     const std::optional<double> number = ParseNumber<double>(text);
     if (!number || !std::isfinite(*number))
-        throw CellError(position, QStringLiteral("\"%1\" is not a number").arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+        throw CellError(position,
+            QStringLiteral("\"%1\" is not a number")
+                .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
     return TCell::Number(*number);
 }
 
@@ -176,13 +184,16 @@ TCell TSheetParser::BooleanCell(std::string_view text, TCellPosition position) c
         return TCell::Boolean(true);
     if (text == "0" || text == "false")
         return TCell::Boolean(false);
-    throw CellError(position, QStringLiteral("\"%1\" is not a boolean").arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+    throw CellError(position,
+        QStringLiteral("\"%1\" is not a boolean")
+            .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
 }
 
 void TSheetParser::Store(TCellPosition position, TCell value)
 {
     if (++FCellCount > ExcelLimits::MaxCellsPerSheet)
-        throw FPart.Error(QStringLiteral("more than %1 cells hold values").arg(ExcelLimits::MaxCellsPerSheet));
+        throw FPart.Error(
+            QStringLiteral("more than %1 cells hold values").arg(ExcelLimits::MaxCellsPerSheet));
     FBounds.First.Row = std::min(FBounds.First.Row, position.Row);
     FBounds.First.Column = std::min(FBounds.First.Column, position.Column);
     FBounds.Last.Row = std::max(FBounds.Last.Row, position.Row);
@@ -197,7 +208,8 @@ Exception TSheetParser::CellError(TCellPosition position, const QString& problem
 
 } // namespace
 
-TRangeValue ParseWorksheet(const QString& partName, std::vector<char> xml, const std::vector<QString>& sharedStrings)
+TRangeValue ParseWorksheet(
+    const QString& partName, std::vector<char> xml, const std::vector<QString>& sharedStrings)
 {
     TXlsxXmlPart part(partName, std::move(xml), "worksheet", "sheetData");
     return TSheetParser(part, sharedStrings).Parse();

@@ -18,8 +18,7 @@ struct TXlsxPackage
     TXlsxPackage(QString fileName, QByteArray content)
         : FileName(std::move(fileName))
         , Archive(std::move(content))
-    {
-    }
+    { }
 
     QString FileName;
     TZipArchive Archive;
@@ -83,7 +82,8 @@ std::vector<TSheetEntry> ReadSheetEntries(TZipArchive& archive)
             return;
         for (pugi::xml_node sheet = element.first_child(); sheet; sheet = sheet.next_sibling()) {
             if (sheet.type() == pugi::node_element && HasLocalName(sheet, "sheet"))
-                sheets.push_back(TSheetEntry{Utf8(sheet.attribute("name").value()), Utf8(AttributeByLocalName(sheet, "id").value())});
+                sheets.push_back(TSheetEntry {
+                    Utf8(sheet.attribute("name").value()), Utf8(AttributeByLocalName(sheet, "id").value())});
         }
     });
     return sheets;
@@ -94,10 +94,12 @@ TRelationships ReadRelationships(TZipArchive& archive)
     TXlsxXmlPart part(WorkbookRelationshipsPart, archive.Read(WorkbookRelationshipsPart), "Relationships");
     TRelationships relationships;
     part.ForEachContainerElement([&](pugi::xml_node element) {
-        if (!HasLocalName(element, "Relationship") || std::string_view(element.attribute("TargetMode").value()) == "External")
+        if (!HasLocalName(element, "Relationship")
+            || std::string_view(element.attribute("TargetMode").value()) == "External")
             return;
-        relationships[Utf8(element.attribute("Id").value())] =
-            TRelationship{Utf8(element.attribute("Type").value()), ResolvePartName(Utf8(element.attribute("Target").value()))};
+        relationships[Utf8(element.attribute("Id").value())]
+            = TRelationship {Utf8(element.attribute("Type").value()),
+                ResolvePartName(Utf8(element.attribute("Target").value()))};
     });
     return relationships;
 }
@@ -118,8 +120,7 @@ public:
         : TCachedWorkSheet(package.FileName, name)
         , FPackage(package)
         , FPartName(std::move(partName))
-    {
-    }
+    { }
 
 private:
     TRangeValue ReadUsedRange() const override
@@ -149,7 +150,8 @@ void ReadWorkbook(TXlsxPackage& package, TWorkSheetList& sheets)
         if (!IsOfKind(relationship, u"worksheet"))
             continue; // chart sheets and the like are no worksheets
         if (!package.Archive.Contains(relationship.PartName))
-            throw Exception(QStringLiteral("%1 (worksheet \"%2\") is missing").arg(relationship.PartName, entry.Name));
+            throw Exception(
+                QStringLiteral("%1 (worksheet \"%2\") is missing").arg(relationship.PartName, entry.Name));
         sheets.Add(std::make_unique<TXlsxWorkSheet>(package, entry.Name, relationship.PartName));
     }
 }
@@ -157,7 +159,8 @@ void ReadWorkbook(TXlsxPackage& package, TWorkSheetList& sheets)
 } // namespace
 
 TXlsxWorkbook::TXlsxWorkbook(const QString& fileName, QByteArray content)
-    : FPackage(ReadWorkbookPart(fileName, [&] { return std::make_unique<TXlsxPackage>(fileName, std::move(content)); }))
+    : FPackage(ReadWorkbookPart(
+        fileName, [&] { return std::make_unique<TXlsxPackage>(fileName, std::move(content)); }))
 {
     ReadWorkbookPart(fileName, [this] { ReadWorkbook(*FPackage, FSheets); });
 }

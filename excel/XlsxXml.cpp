@@ -2,7 +2,6 @@
 
 #include "support/IntegerText.h"
 
-
 #include <QStringDecoder>
 
 #include <cstring>
@@ -13,14 +12,15 @@ namespace {
 
 // Character and entity references expanded, line ends normalised, CDATA kept, a blank-only
 // text kept when it is an element's only content (a cell text " "), text stored in its element.
-constexpr unsigned ParseOptions = pugi::parse_fragment | pugi::parse_escapes | pugi::parse_eol | pugi::parse_cdata
-    | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
+constexpr unsigned ParseOptions = pugi::parse_fragment | pugi::parse_escapes | pugi::parse_eol
+    | pugi::parse_cdata | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 // A part may be stored as UTF-16 with a byte order mark; the scanner and the parser read UTF-8.
 std::vector<char> ToUtf8(std::vector<char> xml)
 {
     const auto startsWith = [&xml](unsigned char first, unsigned char second) {
-        return xml.size() >= 2 && static_cast<unsigned char>(xml[0]) == first && static_cast<unsigned char>(xml[1]) == second;
+        return xml.size() >= 2 && static_cast<unsigned char>(xml[0]) == first
+            && static_cast<unsigned char>(xml[1]) == second;
     };
     const bool littleEndian = startsWith(0xFF, 0xFE);
     if (!littleEndian && !startsWith(0xFE, 0xFF))
@@ -80,7 +80,8 @@ QString StoredText(const char* utf8)
 
 } // namespace
 
-TXlsxXmlPart::TXlsxXmlPart(QString partName, std::vector<char> xml, std::string_view rootName, std::string_view containerName)
+TXlsxXmlPart::TXlsxXmlPart(
+    QString partName, std::vector<char> xml, std::string_view rootName, std::string_view containerName)
     : FPartName(std::move(partName))
     , FXml(ToUtf8(std::move(xml)))
 {
@@ -98,8 +99,8 @@ Exception TXlsxXmlPart::Error(const QString& problem) const
 
 void TXlsxXmlPart::Parse(TByteRange piece)
 {
-    const pugi::xml_parse_result result = FDocument.load_buffer_inplace(
-        FXml.data() + piece.Begin, static_cast<size_t>(piece.End - piece.Begin), ParseOptions, pugi::encoding_utf8);
+    const pugi::xml_parse_result result = FDocument.load_buffer_inplace(FXml.data() + piece.Begin,
+        static_cast<size_t>(piece.End - piece.Begin), ParseOptions, pugi::encoding_utf8);
     if (!result) {
         throw Error(QStringLiteral("XML error at byte %1: %2")
                         .arg(piece.Begin + static_cast<qsizetype>(result.offset))
@@ -123,7 +124,8 @@ pugi::xml_node ChildByLocalName(pugi::xml_node element, std::string_view localNa
 
 pugi::xml_attribute AttributeByLocalName(pugi::xml_node element, std::string_view localName)
 {
-    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
         if (LocalName(attribute.name()) == localName)
             return attribute;
     }

@@ -16,21 +16,20 @@
 class TXlsxXmlPart
 {
 public:
-    TXlsxXmlPart(QString partName, std::vector<char> xml, std::string_view rootName, std::string_view containerName = {});
+    TXlsxXmlPart(QString partName, std::vector<char> xml, std::string_view rootName,
+        std::string_view containerName = {});
 
     // The number of elements one and two levels below the container.
     qint64 ContainerChildren() const { return FPieces.Children; }
     qint64 ContainerGrandchildren() const { return FPieces.Grandchildren; }
 
     // Calls visit(element) for each child element of the root before the container.
-    template<class TVisit>
-    void ForEachPrologueElement(TVisit&& visit)
+    template<class TVisit> void ForEachPrologueElement(TVisit&& visit)
     {
         ForEachElement(FPieces.Prologue, visit);
     }
     // Calls visit(element) for each child element of the container, in document order.
-    template<class TVisit>
-    void ForEachContainerElement(TVisit&& visit)
+    template<class TVisit> void ForEachContainerElement(TVisit&& visit)
     {
         for (const TByteRange& piece : FPieces.Content)
             ForEachElement(piece, visit);
@@ -40,8 +39,7 @@ public:
     Exception Error(const QString& problem) const;
 
 private:
-    template<class TVisit>
-    void ForEachElement(TByteRange piece, TVisit& visit)
+    template<class TVisit> void ForEachElement(TByteRange piece, TVisit& visit)
     {
         if (piece.Begin >= piece.End)
             return;

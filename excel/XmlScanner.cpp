@@ -23,8 +23,7 @@ public:
         , FRootName(rootName)
         , FContainerName(containerName)
         , FContainerDepth(containerName.empty() ? 1 : 2)
-    {
-    }
+    { }
 
     TXmlPieces Run();
 
@@ -100,7 +99,8 @@ void TXmlScanner::ReadStartTag()
     qsizetype p = FPos + 1;
     while (p < size && !EndsTagName(FXml[static_cast<size_t>(p)]))
         ++p;
-    const std::string_view name = FXml.substr(static_cast<size_t>(FPos + 1), static_cast<size_t>(p - FPos - 1));
+    const std::string_view name
+        = FXml.substr(static_cast<size_t>(FPos + 1), static_cast<size_t>(p - FPos - 1));
     if (name.empty())
         throw Exception(QStringLiteral("a tag without a name at byte %1").arg(tagBegin));
     qint64 attributes = 0;
@@ -143,7 +143,8 @@ void TXmlScanner::StartElement(std::string_view name, qsizetype tagBegin, qint64
         if (FRootSeen)
             throw Exception(QStringLiteral("there is more than one root element"));
         if (LocalName(name) != FRootName)
-            throw Exception(QStringLiteral("the root element is <%1>, not <%2>").arg(Latin1(name), Latin1(FRootName)));
+            throw Exception(
+                QStringLiteral("the root element is <%1>, not <%2>").arg(Latin1(name), Latin1(FRootName)));
         FRootSeen = true;
         FRootContentBegin = FPos;
         if (selfClosing)
@@ -155,7 +156,7 @@ void TXmlScanner::StartElement(std::string_view name, qsizetype tagBegin, qint64
     }
     if (InPrologue() && FDepth == 1 && LocalName(name) == FContainerName) {
         FContainerSeen = true;
-        FPieces.Prologue = TByteRange{FRootContentBegin, tagBegin};
+        FPieces.Prologue = TByteRange {FRootContentBegin, tagBegin};
         if (!selfClosing) {
             ++FDepth;
             EnterContainer();
@@ -175,7 +176,8 @@ void TXmlScanner::StartElement(std::string_view name, qsizetype tagBegin, qint64
         return;
     }
     if (++FDepth > ExcelLimits::MaxXmlDepth)
-        throw Exception(QStringLiteral("the elements nest deeper than %1 levels").arg(ExcelLimits::MaxXmlDepth));
+        throw Exception(
+            QStringLiteral("the elements nest deeper than %1 levels").arg(ExcelLimits::MaxXmlDepth));
 }
 
 void TXmlScanner::EndElement(qsizetype tagBegin)
@@ -183,13 +185,13 @@ void TXmlScanner::EndElement(qsizetype tagBegin)
     --FDepth;
     if (FInContainer && FDepth == FContainerDepth - 1) {
         if (FPieceBegin < tagBegin)
-            FPieces.Content.push_back(TByteRange{FPieceBegin, tagBegin});
+            FPieces.Content.push_back(TByteRange {FPieceBegin, tagBegin});
         FInContainer = false;
     } else if (FInContainer && FDepth == FContainerDepth) {
         ChildEnded();
     }
     if (FDepth == 0 && !FContainerSeen && !FContainerName.empty())
-        FPieces.Prologue = TByteRange{FRootContentBegin, tagBegin};
+        FPieces.Prologue = TByteRange {FRootContentBegin, tagBegin};
 }
 
 void TXmlScanner::EnterContainer()
@@ -203,7 +205,7 @@ void TXmlScanner::ChildEnded()
 {
     if (FNodesInPiece < ExcelLimits::XmlPieceNodes)
         return;
-    FPieces.Content.push_back(TByteRange{FPieceBegin, FPos});
+    FPieces.Content.push_back(TByteRange {FPieceBegin, FPos});
     FPieceBegin = FPos;
     FNodesInPiece = 0;
 }
@@ -212,7 +214,8 @@ void TXmlScanner::CountNodes(qint64 count)
 {
     FNodesInPiece += count;
     if (FNodesInPiece > ExcelLimits::MaxXmlNodesPerParse)
-        throw Exception(QStringLiteral("an element holds more than %1 XML nodes").arg(ExcelLimits::MaxXmlNodesPerParse));
+        throw Exception(
+            QStringLiteral("an element holds more than %1 XML nodes").arg(ExcelLimits::MaxXmlNodesPerParse));
 }
 
 } // namespace

@@ -9,9 +9,9 @@
 namespace {
 
 // Entries claiming at most this size are read in one pass; see TZipArchive::Read.
-constexpr qint64 MaxOnePassBytes = qint64{16} << 20;
+constexpr qint64 MaxOnePassBytes = qint64 {16} << 20;
 // The pieces an entry is measured in.
-constexpr qint64 MeasurePieceBytes = qint64{64} << 10;
+constexpr qint64 MeasurePieceBytes = qint64 {64} << 10;
 
 struct TZipFileClose
 {
@@ -22,7 +22,8 @@ zip_t* OpenArchive(const QByteArray& data)
 {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(data.constData(), static_cast<zip_uint64_t>(data.size()), 0, &error);
+    zip_source_t* source
+        = zip_source_buffer_create(data.constData(), static_cast<zip_uint64_t>(data.size()), 0, &error);
     zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     if (!archive) {
         zip_source_free(source);
@@ -45,8 +46,7 @@ TZipArchive::TZipArchive(QByteArray data, TZipLimits limits)
     : FData(std::move(data))
     , FLimits(limits)
     , FArchive(OpenArchive(FData))
-{
-}
+{ }
 
 TZipArchive::~TZipArchive() = default;
 
@@ -63,13 +63,18 @@ TZipArchive::TEntry TZipArchive::Find(const QString& name) const
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(FArchive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0)
-        throw Exception(QStringLiteral("%1 cannot be read (%2)").arg(name, QString::fromUtf8(zip_strerror(FArchive.get()))));
-    const qint64 compressedSize = (stat.valid & ZIP_STAT_COMP_SIZE) ? static_cast<qint64>(std::min<zip_uint64_t>(stat.comp_size, INT64_MAX / FLimits.MaxRatio)) : 0;
+        throw Exception(QStringLiteral("%1 cannot be read (%2)")
+                            .arg(name, QString::fromUtf8(zip_strerror(FArchive.get()))));
+    const qint64 compressedSize = (stat.valid & ZIP_STAT_COMP_SIZE)
+        ? static_cast<qint64>(std::min<zip_uint64_t>(stat.comp_size, INT64_MAX / FLimits.MaxRatio))
+        : 0;
 
     TEntry entry;
     entry.Name = name;
     entry.Index = static_cast<quint64>(index);
-    entry.ClaimedSize = (stat.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(std::min<zip_uint64_t>(stat.size, INT64_MAX)) : 0;
+    entry.ClaimedSize = (stat.valid & ZIP_STAT_SIZE)
+        ? static_cast<qint64>(std::min<zip_uint64_t>(stat.size, INT64_MAX))
+        : 0;
     entry.RatioLimit = std::max(FLimits.RatioFloorBytes, compressedSize * FLimits.MaxRatio);
     entry.Limit = std::min(FLimits.MaxTotalBytes - FBytesRead, entry.RatioLimit);
     return entry;
@@ -80,15 +85,20 @@ void TZipArchive::CheckLimit(const TEntry& entry, qint64 produced) const
     if (produced <= entry.Limit)
         return;
     if (entry.RatioLimit < FLimits.MaxTotalBytes - FBytesRead)
-        throw Exception(QStringLiteral("%1 decompresses to more than %2 times its compressed size").arg(entry.Name).arg(FLimits.MaxRatio));
-    throw Exception(QStringLiteral("%1 takes the decompressed size of the workbook beyond %2 bytes").arg(entry.Name).arg(FLimits.MaxTotalBytes));
+        throw Exception(QStringLiteral("%1 decompresses to more than %2 times its compressed size")
+                            .arg(entry.Name)
+                            .arg(FLimits.MaxRatio));
+    throw Exception(QStringLiteral("%1 takes the decompressed size of the workbook beyond %2 bytes")
+                        .arg(entry.Name)
+                        .arg(FLimits.MaxTotalBytes));
 }
 
 qint64 TZipArchive::Decompress(const TEntry& entry, char* target, qint64 capacity) const
 {
     const std::unique_ptr<zip_file_t, TZipFileClose> file(zip_fopen_index(FArchive.get(), entry.Index, 0));
     if (!file)
-        throw Exception(QStringLiteral("%1 cannot be opened (%2)").arg(entry.Name, QString::fromUtf8(zip_strerror(FArchive.get()))));
+        throw Exception(QStringLiteral("%1 cannot be opened (%2)")
+                            .arg(entry.Name, QString::fromUtf8(zip_strerror(FArchive.get()))));
     // Without a target the content is only measured, a piece at a time.
     std::vector<char> piece(target ? 0 : MeasurePieceBytes);
     qint64 produced = 0;
@@ -99,7 +109,8 @@ qint64 TZipArchive::Decompress(const TEntry& entry, char* target, qint64 capacit
             return produced;
         const zip_int64_t count = zip_fread(file.get(), at, static_cast<zip_uint64_t>(room));
         if (count < 0)
-            throw Exception(QStringLiteral("%1 is damaged (%2)").arg(entry.Name, QString::fromUtf8(zip_file_strerror(file.get()))));
+            throw Exception(QStringLiteral("%1 is damaged (%2)")
+                                .arg(entry.Name, QString::fromUtf8(zip_file_strerror(file.get()))));
         if (count == 0)
             return produced;
         produced += count;

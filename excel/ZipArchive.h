@@ -45,8 +45,8 @@ private:
         QString Name;
         quint64 Index = 0;
         qint64 ClaimedSize = 0; // by the archive, untrusted
-        qint64 RatioLimit = 0;  // the most it may decompress to by its compressed size
-        qint64 Limit = 0;       // the most it may decompress to, the total included
+        qint64 RatioLimit = 0; // the most it may decompress to by its compressed size
+        qint64 Limit = 0; // the most it may decompress to, the total included
     };
 
     TEntry Find(const QString& name) const;

@@ -33,10 +33,12 @@ std::optional<std::pair<QString, qsizetype>> OffsetReference(
         return std::nullopt;
     const qsizetype close = texts.indexOf(u')', signAt + 1);
     const qsizetype numberEnd = close < 0 ? texts.size() : close;
-    const std::optional<qint32> number = TryStrToInt(QStringView(texts).mid(signAt + 1, numberEnd - signAt - 1));
+    const std::optional<qint32> number
+        = TryStrToInt(QStringView(texts).mid(signAt + 1, numberEnd - signAt - 1));
     if (!number)
         return std::nullopt;
-    const qint64 value = texts[signAt] == u'+' ? qint64{code[*column]} + *number : qint64{code[*column]} - *number;
+    const qint64 value
+        = texts[signAt] == u'+' ? qint64 {code[*column]} + *number : qint64 {code[*column]} - *number;
     const qsizetype end = close < 0 ? texts.size() : close + 1;
     return std::make_pair(QString::number(value), end - dollar);
 }
@@ -51,7 +53,7 @@ void ResolveFieldReferences(QString& Texts, const TOBISCode& OBISCode, const TOB
         std::optional<std::pair<QString, qsizetype>> replacement;
         if (const std::optional<TColumn> column = ColumnFromLetter(Texts[i + 1])) {
             if (OBISCodeFilter[*column])
-                replacement = std::make_pair(QString::number(OBISCode[*column]), qsizetype{2});
+                replacement = std::make_pair(QString::number(OBISCode[*column]), qsizetype {2});
         } else if (Texts[i + 1] == u'(') {
             replacement = OffsetReference(Texts, i, OBISCode, OBISCodeFilter);
         }
@@ -62,7 +64,8 @@ void ResolveFieldReferences(QString& Texts, const TOBISCode& OBISCode, const TOB
     }
 }
 
-QStringList DisplayBlock(const QString& ResultLine, const TOBISCode& OBISCode, const TOBISCodeFilter& OBISCodeFilter)
+QStringList DisplayBlock(
+    const QString& ResultLine, const TOBISCode& OBISCode, const TOBISCodeFilter& OBISCodeFilter)
 {
     static const QString Indent(9, u' ');
     const qsizetype firstBar = ResultLine.indexOf(u'|');
@@ -80,13 +83,14 @@ QStringList DisplayBlock(const QString& ResultLine, const TOBISCode& OBISCode, c
 
     InsertFieldValues(patterns, OBISCode, OBISCodeFilter);
     ResolveFieldReferences(texts, OBISCode, OBISCodeFilter);
-    QStringList block{head + u' ' + patterns, Indent + texts};
+    QStringList block {head + u' ' + patterns, Indent + texts};
     if (!classes.isEmpty())
         block.append(Indent + classes);
     return block;
 }
 
-QStringList DisplayBlocks(const QStringList& ResultLines, const TOBISCode& OBISCode, const TOBISCodeFilter& OBISCodeFilter)
+QStringList DisplayBlocks(
+    const QStringList& ResultLines, const TOBISCode& OBISCode, const TOBISCodeFilter& OBISCodeFilter)
 {
     QStringList lines;
     lines.reserve(ResultLines.size() * 3);

@@ -15,10 +15,12 @@ void ResolveFieldReferences(QString& Texts, const TOBISCode& OBISCode, const TOB
 
 // The two or three display lines of one result line: the padded head and the patterns, the
 // texts, and the class section when there is one.
-QStringList DisplayBlock(const QString& ResultLine, const TOBISCode& OBISCode, const TOBISCodeFilter& OBISCodeFilter);
+QStringList DisplayBlock(
+    const QString& ResultLine, const TOBISCode& OBISCode, const TOBISCodeFilter& OBISCodeFilter);
 
 // The display lines of every result line, in order.
-QStringList DisplayBlocks(const QStringList& ResultLines, const TOBISCode& OBISCode, const TOBISCodeFilter& OBISCodeFilter);
+QStringList DisplayBlocks(
+    const QStringList& ResultLines, const TOBISCode& OBISCode, const TOBISCodeFilter& OBISCodeFilter);
 
 // "1 item", or the count and " items".
 QString ItemCountText(qsizetype count);

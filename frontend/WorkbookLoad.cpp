@@ -21,15 +21,16 @@ void LogHeader(TWorkSheets& worksheets, const TLogProc& AddLogLine)
     if (lastRow >= FirstHeaderRow && range.ColumnCount() < 2)
         throw Exception(QStringLiteral("The first worksheet has no second column"));
     for (int row = FirstHeaderRow; row <= lastRow; ++row) {
-        const QString label = (QStringLiteral("  ") + range.Cell(row, 1).ToText()).leftJustified(HeaderLabelWidth);
+        const QString label
+            = (QStringLiteral("  ") + range.Cell(row, 1).ToText()).leftJustified(HeaderLabelWidth);
         AddLogLine(label + range.Cell(row, 2).ToText());
     }
 }
 
 } // namespace
 
-void LoadExcelFile(
-    TOBISData& Database, const QString& FileName, const TLogProc& AddLogLine, const std::function<void()>& ClearLog)
+void LoadExcelFile(TOBISData& Database, const QString& FileName, const TLogProc& AddLogLine,
+    const std::function<void()>& ClearLog)
 {
     ClearLog();
     if (FileName.isEmpty())
@@ -44,7 +45,9 @@ void LoadExcelFile(
         LogHeader(workbook->Worksheets(), AddLogLine);
     } catch (const Exception& e) {
         AddLogLine(QStringLiteral("*** Microsoft Excel could not be found on this system, or"));
-        AddLogLine(QStringLiteral("*** A document named %1 is already open, please close it before running Kestrune").arg(FileName));
+        AddLogLine(
+            QStringLiteral("*** A document named %1 is already open, please close it before running Kestrune")
+                .arg(FileName));
         // The two lines above are what users of the program have always seen; the reader
         // knows what really went wrong.
         AddLogLine(QStringLiteral("*** ") + e.Message());

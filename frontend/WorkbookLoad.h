@@ -11,5 +11,6 @@
 // abort (ESilentAbort). The workbook is read into a database of its own, whose media lists
 // replace those of Database only when the whole import succeeded; an error of the definitions
 // leaves Database unchanged, is logged with a line saying so, and reaches the caller as it is.
-void LoadExcelFile(TOBISData& Database, const QString& FileName, const TLogProc& AddLogLine,
+void LoadExcelFile(
+    TOBISData& Database, const QString& FileName, const TLogProc& AddLogLine,
     const std::function<void()>& ClearLog = [] {});

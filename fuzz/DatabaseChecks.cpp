@@ -34,8 +34,9 @@ void CheckResultLines(const TOBISData& database)
             FuzzRequire(line.count(u'|') >= 2, "a result line has at least two \"|\"", line);
         }
     }
-    const QStringList all = database.GetMatchingLines({}, {}, TOBISCode{}, TOBISCodeFilter{});
-    FuzzRequire(all.size() == DefinitionCount(database), "a search without words or filter returns every definition");
+    const QStringList all = database.GetMatchingLines({}, {}, TOBISCode {}, TOBISCodeFilter {});
+    FuzzRequire(
+        all.size() == DefinitionCount(database), "a search without words or filter returns every definition");
 }
 
 // A code that the definition covers, when there is one.
@@ -62,7 +63,8 @@ void CheckLookup(const TOBISData& database)
         if (!code)
             continue;
         try {
-            FuzzRequire(media->Items.front()->Match(*code), "a definition matches the codes its patterns cover");
+            FuzzRequire(
+                media->Items.front()->Match(*code), "a definition matches the codes its patterns cover");
             const QString text = media->GetOBISText(*code);
             FuzzRequire(text != QStringLiteral("Not found ") + TOBISData::OBISCodeToOBISStr(*code),
                 "the first definition describes the codes it covers", text);
@@ -116,7 +118,8 @@ void CheckStreamRoundTrip(TOBISData& database)
     QByteArray savedAgain = SavedStream(*ReadStream(saved));
     if (ListEntriesSurvive(database))
         FuzzRequire(savedAgain == saved, "a database read from its stream saves to the same bytes");
-    FuzzRequire(SavedStream(*ReadStream(savedAgain)) == savedAgain, "a database read from a stream saves to the same bytes");
+    FuzzRequire(SavedStream(*ReadStream(savedAgain)) == savedAgain,
+        "a database read from a stream saves to the same bytes");
 }
 
 // The description of the code, or the message of the lookup's error.
@@ -180,7 +183,8 @@ void CheckDefinitions(const TOBISData& database, bool expanded)
             if (!expanded)
                 continue;
             for (const QString& text : item->Texts)
-                FuzzRequire(!(text.size() >= 2 && text[0] == u'$' && text[1].isDigit() && text[1].unicode() < 128),
+                FuzzRequire(
+                    !(text.size() >= 2 && text[0] == u'$' && text[1].isDigit() && text[1].unicode() < 128),
                     "no text refers to a table after the expansion", text);
         }
     }

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         return 0;
     }
     QByteArray saved = SavedContainer(*database);
-    FuzzRequire(SavedContainer(*ReadContainer(saved)) == saved, "a database read from its container saves to the same bytes");
+    FuzzRequire(SavedContainer(*ReadContainer(saved)) == saved,
+        "a database read from its container saves to the same bytes");
     CheckDatabase(*database);
     return 0;
 }

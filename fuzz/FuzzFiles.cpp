@@ -15,7 +15,8 @@ QString FuzzFilePath(const QString& name)
 void WriteFuzzFile(const QString& path, QByteArrayView bytes)
 {
     QFile file(path);
-    FuzzRequire(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes.data(), bytes.size()) == bytes.size(),
+    FuzzRequire(file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(bytes.data(), bytes.size()) == bytes.size(),
         "the fuzz target can write its file", path);
 }
 

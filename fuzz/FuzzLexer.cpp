@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     const int end = EndOfText(text);
     TLexicalAnalyser L;
     L.SetText(text);
-    for (int steps = 0; L.Token() != TLexicalToken::toEndOfBuffer || L.LexError != TLexError::LexNoErr; ++steps) {
+    for (int steps = 0; L.Token() != TLexicalToken::toEndOfBuffer || L.LexError != TLexError::LexNoErr;
+         ++steps) {
         FuzzRequire(steps <= end + 1, "the analyser comes to the end of the text");
         if (L.LexError == TLexError::LexIllChar) {
             // The analyser stands before the illegal character: step over it.

@@ -21,7 +21,7 @@ void AddTableEntry(TOBISMediaData& media, QStringView line)
     if (!table)
         table = std::make_unique<TTable>();
     table->Column = ColumnFromLetter(line[2]).value_or(TColumn::A);
-    table->Entries.push_back(TTableEntry{line.mid(3).toString()});
+    table->Entries.push_back(TTableEntry {line.mid(3).toString()});
 }
 
 std::unique_ptr<TOBISItemData> DefinitionOfEveryCode(int media)
@@ -30,14 +30,16 @@ std::unique_ptr<TOBISItemData> DefinitionOfEveryCode(int media)
     item->LineNr = 7;
     for (const TColumn column : AllColumns)
         item->Values.SetValue(column, std::make_unique<TValue>(TValue::CreateRange(0, 255)));
-    item->Values.SetValue(TColumn::A, std::make_unique<TValue>(TValue::CreateSingle(static_cast<quint8>(media))));
+    item->Values.SetValue(
+        TColumn::A, std::make_unique<TValue>(TValue::CreateSingle(static_cast<quint8>(media))));
     return item;
 }
 
 bool IsLookupError(const QString& message)
 {
-    static const QRegularExpression known(QStringLiteral(
-        "^(Error [1-6] on line 7|The placeholders on line 7 do not come to an end|Code=[0-9.]+, illegal media 10)$"));
+    static const QRegularExpression known(
+        QStringLiteral("^(Error [1-6] on line 7|The placeholders on line 7 do not come to an "
+                       "end|Code=[0-9.]+, illegal media 10)$"));
     return known.match(message).hasMatch();
 }
 
@@ -78,11 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
 
     try {
         const QString description = database.GetOBISText(code);
-        FuzzRequire(description.size() <= LongestDescription(texts), "placeholders cannot grow a text beyond the limit");
+        FuzzRequire(description.size() <= LongestDescription(texts),
+            "placeholders cannot grow a text beyond the limit");
         if (!texts.join(QString()).contains(u'$')) {
             QStringList nonEmpty = texts;
             nonEmpty.removeAll(QString());
-            FuzzRequire(description == nonEmpty.join(u' '), "texts without placeholders are the description", description);
+            FuzzRequire(description == nonEmpty.join(u' '), "texts without placeholders are the description",
+                description);
         }
     } catch (const Exception& e) {
         FuzzRequire(IsLookupError(e.Message()), "the lookup fails only with its own errors", e.Message());

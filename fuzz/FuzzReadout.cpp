@@ -2,7 +2,7 @@
 // without its line end; a line has a code or an error only where it names a code, and the code is
 // what the notation reader makes of the text; a CRC check holds exactly when its sums agree.
 #include "fuzz/FuzzCheck.h"
-#include "frontend/Readout.h"
+#include "readout/Readout.h"
 #include "support/Exception.h"
 
 namespace {
@@ -12,7 +12,8 @@ qsizetype LineCount(const QByteArray& readout)
 {
     qsizetype lines = 0;
     for (qsizetype at = 0; at < readout.size(); ++at) {
-        if (readout[at] == '\n' || (readout[at] == '\r' && (at + 1 == readout.size() || readout[at + 1] != '\n')))
+        if (readout[at] == '\n'
+            || (readout[at] == '\r' && (at + 1 == readout.size() || readout[at + 1] != '\n')))
             ++lines;
     }
     const bool openLastLine = !readout.isEmpty() && !readout.endsWith('\n') && !readout.endsWith('\r');
@@ -39,13 +40,14 @@ void CheckCode(const TReadoutLine& line, const TMediaGroups& media)
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
 {
     const QByteArray readout(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const TMediaGroups media{7, 1};
+    const TMediaGroups media {7, 1};
     const std::vector<TReadoutLine> lines = ReadReadout(readout, media);
     FuzzRequire(static_cast<qsizetype>(lines.size()) == LineCount(readout), "every line comes back once");
     for (size_t i = 0; i < lines.size(); ++i) {
         const TReadoutLine& line = lines[i];
         FuzzRequire(line.Number == static_cast<int>(i) + 1, "lines are numbered from 1 in order");
-        FuzzRequire(!line.Text.contains(u'\n') && !line.Text.contains(u'\r'), "a line holds no line end", line.Text);
+        FuzzRequire(
+            !line.Text.contains(u'\n') && !line.Text.contains(u'\r'), "a line holds no line end", line.Text);
         CheckCode(line, media);
         if (line.Crc)
             FuzzRequire(line.Crc->Holds == (line.Crc->Computed == line.Crc->Written),

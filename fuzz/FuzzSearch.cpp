@@ -3,11 +3,11 @@
 // of the filter (bit 0 for A ... bit 5 for F). The rest is UTF-8 text: its first line is
 // the search text as typed (words, "-" words, quoted phrases), the other lines the texts of
 // the extra definition, which covers every code of media 1 and holds the line number 4242.
+#include "frontend/ResultDisplay.h"
+#include "frontend/SearchInput.h"
 #include "fuzz/DatabaseChecks.h"
 #include "fuzz/FuzzCheck.h"
 #include "obisdata/Search.h"
-#include "frontend/ResultDisplay.h"
-#include "frontend/SearchInput.h"
 
 #include <QCollator>
 
@@ -55,11 +55,13 @@ void CheckWords(const QStringList& lines, const TSearchWords& words)
         const QString upper = AsciiUpper(line);
         for (const QString& plus : words.PlusWords) {
             if (!plus.isEmpty())
-                FuzzRequire(upper.contains(EntryText(plus)) && !EntryText(plus).isEmpty(), "a result holds its plus entries", line);
+                FuzzRequire(upper.contains(EntryText(plus)) && !EntryText(plus).isEmpty(),
+                    "a result holds its plus entries", line);
         }
         for (const QString& minus : words.MinusWords) {
             if (minus.startsWith(u'"') && !EntryText(minus).isEmpty())
-                FuzzRequire(!upper.contains(EntryText(minus)), "a result holds none of its minus phrases", line);
+                FuzzRequire(
+                    !upper.contains(EntryText(minus)), "a result holds none of its minus phrases", line);
         }
     }
 }
@@ -73,7 +75,8 @@ void CheckWordList(const QStringList& words)
         FuzzRequire(!words[i].isEmpty() && std::none_of(words[i].begin(), words[i].end(), IsWordDelimiter),
             "a word is not empty and holds no delimiter", words[i]);
         if (i > 0)
-            FuzzRequire(collator.compare(words[i - 1], words[i]) < 0, "the word list is sorted, each word once", words[i]);
+            FuzzRequire(collator.compare(words[i - 1], words[i]) < 0,
+                "the word list is sorted, each word once", words[i]);
     }
 }
 

@@ -51,7 +51,8 @@ std::optional<TEntries> ReadEntries(const unsigned char* data, size_t size)
         zip_stat_t stat;
         const auto at = static_cast<zip_uint64_t>(index);
         std::optional<std::string> content;
-        if (zip_stat_index(archive, at, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && stat.size <= MaxMutatedPart)
+        if (zip_stat_index(archive, at, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+            && stat.size <= MaxMutatedPart)
             content = ReadEntry(archive, at, stat.size);
         if (!content) {
             zip_discard(archive);
@@ -99,7 +100,8 @@ std::optional<std::string> PackEntries(const TEntries& entries, bool deflate)
             added = false;
             break;
         }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        zip_set_file_compression(
+            archive, static_cast<zip_uint64_t>(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
     }
     std::optional<std::string> bytes;
     if (added && zip_close(archive) == 0)

@@ -1,10 +1,10 @@
 #include "fuzz/WorkbookChecks.h"
 
 #include "excel/Workbook.h"
+#include "frontend/WorkbookLoad.h"
 #include "fuzz/DatabaseChecks.h"
 #include "fuzz/FuzzCheck.h"
 #include "support/Exception.h"
-#include "frontend/WorkbookLoad.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ void CheckUsedRange(const TRangeValue& range)
     FuzzRequire(range.RowCount() >= 1 && range.ColumnCount() >= 1, "a used range is at least one cell");
     int previous = 0;
     for (const int row : range.RowsWithValues()) {
-        FuzzRequire(row > previous && row <= range.RowCount(), "the rows with values ascend within the range");
+        FuzzRequire(
+            row > previous && row <= range.RowCount(), "the rows with values ascend within the range");
         previous = row;
         const int columns = std::min(range.ColumnCount(), ColumnsRead);
         QStringList byCell;
@@ -28,7 +29,8 @@ void CheckUsedRange(const TRangeValue& range)
             byCell.append(range.Cell(row, column).ToText());
         FuzzRequire(range.RowTexts(row, columns) == byCell, "a row read whole gives the texts of its cells");
     }
-    FuzzRequire(range.Cell(range.RowCount() + 1, 1).IsEmpty() && range.Cell(1, range.ColumnCount() + 1).IsEmpty(),
+    FuzzRequire(
+        range.Cell(range.RowCount() + 1, 1).IsEmpty() && range.Cell(1, range.ColumnCount() + 1).IsEmpty(),
         "cells outside the range are empty");
 }
 

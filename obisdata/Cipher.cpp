@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QtEndian>
 
-
 void DecipherBytes(const char* container, qint64 offset, qint64 count, char* target)
 {
     const qint64 end = offset + count;
@@ -59,7 +58,8 @@ void CheckContainer(QIODevice& S)
         throw Exception(QStringLiteral("Cannot read the database container: %1").arg(S.errorString()));
     const qint64 size = S.size();
     if (size == 0 || size % CipherBlockSize != 0)
-        throw Exception(QStringLiteral("Damaged database container: its size of %1 bytes is not a whole number of %2-byte blocks")
+        throw Exception(QStringLiteral(
+            "Damaged database container: its size of %1 bytes is not a whole number of %2-byte blocks")
                             .arg(size)
                             .arg(CipherBlockSize));
 }

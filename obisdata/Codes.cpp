@@ -24,7 +24,7 @@ bool IsMediaNr(int number)
 
 QString MediaName(TMediaNr media)
 {
-    static const std::array<QString, MediaCount> names{
+    static const std::array<QString, MediaCount> names {
         QStringLiteral("Abstract"),
         QStringLiteral("Electricity (AC)"),
         QStringLiteral("Electricity (DC)"),

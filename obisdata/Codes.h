@@ -13,7 +13,7 @@ class TStreamWriter;
 // The field letter of an OBIS code, A to F. Fields are always walked in this order.
 enum class TColumn : quint8 { A, B, C, D, E, F };
 
-inline constexpr std::array<TColumn, 6> AllColumns{
+inline constexpr std::array<TColumn, 6> AllColumns {
     TColumn::A, TColumn::B, TColumn::C, TColumn::D, TColumn::E, TColumn::F};
 
 QChar ColumnLetter(TColumn column);
@@ -21,10 +21,9 @@ QChar ColumnLetter(TColumn column);
 std::optional<TColumn> ColumnFromLetter(QChar letter);
 
 // Six values indexed by field letter.
-template <typename T>
-struct TColumnArray
+template<typename T> struct TColumnArray
 {
-    std::array<T, 6> Items{};
+    std::array<T, 6> Items {};
 
     T& operator[](TColumn column) { return Items[static_cast<std::size_t>(column)]; }
     const T& operator[](TColumn column) const { return Items[static_cast<std::size_t>(column)]; }
@@ -50,7 +49,10 @@ class TByteSet
 {
 public:
     bool Contains(quint8 value) const { return (FBytes[value >> 3] >> (value & 7)) & 1; }
-    void Include(quint8 value) { FBytes[value >> 3] = static_cast<quint8>(FBytes[value >> 3] | (1 << (value & 7))); }
+    void Include(quint8 value)
+    {
+        FBytes[value >> 3] = static_cast<quint8>(FBytes[value >> 3] | (1 << (value & 7)));
+    }
     // Includes every value from lo to hi; nothing when lo > hi.
     void IncludeRange(quint8 lo, quint8 hi);
 
@@ -59,7 +61,7 @@ public:
     bool operator==(const TByteSet&) const = default;
 
 private:
-    std::array<quint8, 32> FBytes{};
+    std::array<quint8, 32> FBytes {};
 };
 
 enum class TValueKind : quint8 { vkNone, vkSingle, vkRange, vkSet };

@@ -114,8 +114,7 @@ public:
         , FMedia(media)
         , FLineNr(lineNr)
         , FFields(fields)
-    {
-    }
+    { }
 
     void Process();
 
@@ -126,7 +125,10 @@ private:
                             .arg(QString::number(FMedia), QString::number(FLineNr), text));
     }
 
-    TOBISMediaData& Media(int media) const { return *FDatabase.AllMediaData[static_cast<std::size_t>(media)]; }
+    TOBISMediaData& Media(int media) const
+    {
+        return *FDatabase.AllMediaData[static_cast<std::size_t>(media)];
+    }
 
     void ProcessItemLine();
     void ReadItem(TOBISItemData& item, TLexicalAnalyser& L) const;
@@ -252,7 +254,8 @@ void TLineProcessor::StoreItem(std::unique_ptr<TOBISItemData> item, TLexicalAnal
         RaiseLineError(QStringLiteral("Field \"A\" unknown"));
     if (!fieldA.HasElement(static_cast<quint8>(FMedia)))
         return;
-    item->Values.SetValue(TColumn::A, std::make_unique<TValue>(TValue::CreateSingle(static_cast<quint8>(FMedia))));
+    item->Values.SetValue(
+        TColumn::A, std::make_unique<TValue>(TValue::CreateSingle(static_cast<quint8>(FMedia))));
     Media(FMedia).Items.push_back(std::move(item));
 }
 
@@ -265,7 +268,8 @@ void TLineProcessor::StoreAmpersAndItem(std::unique_ptr<TOBISItemData> item) con
             continue;
         auto copy = item->Clone();
         copy->IsAmpersAndExpansion = true;
-        copy->Values.SetValue(TColumn::A, std::make_unique<TValue>(TValue::CreateSingle(static_cast<quint8>(media))));
+        copy->Values.SetValue(
+            TColumn::A, std::make_unique<TValue>(TValue::CreateSingle(static_cast<quint8>(media))));
         Media(media).Items.push_back(std::move(copy));
     }
     Media(0).Items.push_back(std::move(item));
@@ -303,8 +307,9 @@ void TLineProcessor::ProcessTableLine(const QString& marker) const
     std::unique_ptr<TTable>& table = Media(FMedia).Tables[static_cast<std::size_t>(digit.unicode() - u'0')];
     if (!table) {
         table = std::make_unique<TTable>();
-        qCDebug(lcDefinitions).noquote() << QStringLiteral("Creating Table nr %1 (%2) for %3")
-                                  .arg(QString(digit), QString(letter), QString::number(FMedia));
+        qCDebug(lcDefinitions).noquote()
+            << QStringLiteral("Creating Table nr %1 (%2) for %3")
+                   .arg(QString(digit), QString(letter), QString::number(FMedia));
     }
     const std::optional<TColumn> column = ColumnFromLetter(letter);
     if (!column)

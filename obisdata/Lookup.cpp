@@ -42,7 +42,7 @@ TReplacement FieldExpression(const QString& text, qsizetype dollar, const TOBISC
         L.Next();
         if (L.Token() != TLexicalToken::toIntConst)
             RaiseLookupError(6, lineNr);
-        offset = minus ? -qint64{L.IntConst()} : qint64{L.IntConst()};
+        offset = minus ? -qint64 {L.IntConst()} : qint64 {L.IntConst()};
         // The character after the number closes the placeholder, whatever it is.
         end = std::min<qsizetype>(L.TokenIdx() + L.TokenLen() + 1, text.size() - start);
         break;
@@ -50,7 +50,7 @@ TReplacement FieldExpression(const QString& text, qsizetype dollar, const TOBISC
     default:
         RaiseLookupError(5, lineNr);
     }
-    return {start + end - dollar, QString::number(qint64{code[*column]} + offset)};
+    return {start + end - dollar, QString::number(qint64 {code[*column]} + offset)};
 }
 
 // "$t": the text of table t at the code's value in the table's field.
@@ -77,7 +77,7 @@ std::optional<TReplacement> Placeholder(
     if (next >= u'1' && next <= u'9')
         return TableText(media, next.unicode() - u'0', code, lineNr);
     if (const std::optional<TColumn> column = ColumnFromLetter(next))
-        return TReplacement{2, QString::number(code[*column])};
+        return TReplacement {2, QString::number(code[*column])};
     return std::nullopt;
 }
 
@@ -124,7 +124,8 @@ QString TOBISData::GetOBISText(const TOBISCode& OBISCode) const
 {
     const int media = OBISCode[TColumn::A];
     if (!IsMediaNr(media))
-        throw Exception(QStringLiteral("Code=%1, illegal media %2").arg(OBISCodeToOBISStr(OBISCode)).arg(media));
+        throw Exception(
+            QStringLiteral("Code=%1, illegal media %2").arg(OBISCodeToOBISStr(OBISCode)).arg(media));
     const TOBISMediaData* mediaData = AllMediaData[static_cast<std::size_t>(media)].get();
     if (!mediaData)
         throw Exception(QStringLiteral("Code=%1, no data available for media %2")

@@ -98,7 +98,7 @@ void TVariables::Define(const QString& VariableName, std::unique_ptr<TValue> Val
         return;
     }
     FIndex.insert(key, FEntries.size());
-    FEntries.push_back(TVariable{VariableName, std::move(Value)});
+    FEntries.push_back(TVariable {VariableName, std::move(Value)});
 }
 
 const TValue* TVariables::Find(const QString& VariableName) const
@@ -167,7 +167,7 @@ void ExpandFirstReference(const TPendingItem& current, qsizetype k, const TTable
         copy->Values.SetValue(column, std::make_unique<TValue>(TValue::CreateSingle(value)));
         copy->Texts[k] = table.Entries[v].Text;
         copy->IsTableExpansion = true;
-        pending.push_back(TPendingItem{std::move(copy), current.Depth + 1});
+        pending.push_back(TPendingItem {std::move(copy), current.Depth + 1});
     }
 }
 
@@ -179,7 +179,7 @@ void TOBISMediaData::ExpandTables()
     // examined in their turn; a definition that refers to a table is replaced by its copies.
     std::deque<TPendingItem> pending;
     for (auto& item : Items)
-        pending.push_back(TPendingItem{std::move(item), 0});
+        pending.push_back(TPendingItem {std::move(item), 0});
     Items.clear();
     std::size_t definitionCount = pending.size();
 

@@ -118,7 +118,8 @@ public:
     // The description of the code from the first definition that covers it.
     QString GetOBISText(const TOBISCode& OBISCode) const;
 
-    static std::unique_ptr<TOBISMediaData> CreateFromStream(TStreamReader& S, const TCodeSelection* Selection = nullptr);
+    static std::unique_ptr<TOBISMediaData> CreateFromStream(
+        TStreamReader& S, const TCodeSelection* Selection = nullptr);
     void SaveToStream(TStreamWriter& S) const;
 };
 
@@ -169,10 +170,12 @@ public:
     void TakeMediaLists(TOBISData& Loaded);
 
     // The database stream and the ciphered container around it.
-    static std::unique_ptr<TOBISData> CreateFromStream(QIODevice& S, const TCodeSelection* Selection = nullptr);
+    static std::unique_ptr<TOBISData> CreateFromStream(
+        QIODevice& S, const TCodeSelection* Selection = nullptr);
     void SaveToStream(QIODevice& S);
     // Reads the container from its first byte, deciphering as it reads (no plain copy).
-    static std::unique_ptr<TOBISData> CreateFromCipheredStream(QIODevice& S, const TCodeSelection* Selection = nullptr);
+    static std::unique_ptr<TOBISData> CreateFromCipheredStream(
+        QIODevice& S, const TCodeSelection* Selection = nullptr);
     void SaveToCipheredStream(QIODevice& S);
     // Pads Plain (at its position) to whole 8-byte blocks with zero bytes, then appends its
     // ciphered blocks to Ciphered.

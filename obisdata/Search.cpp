@@ -32,8 +32,7 @@ bool IsWordDelimiter(QChar c)
 
 namespace {
 
-template <typename Visit>
-void ForEachWord(QStringView text, Visit visit)
+template<typename Visit> void ForEachWord(QStringView text, Visit visit)
 {
     qsizetype i = 0;
     const qsizetype size = text.size();
@@ -85,7 +84,8 @@ std::vector<TWordTest> MakeWordTests(const QStringList& entries)
         if (entry.isEmpty())
             continue;
         if (entry.front() == u'"')
-            tests.push_back({AsciiUpper(QStringView(entry).mid(1, std::max<qsizetype>(entry.size() - 2, 0))), true});
+            tests.push_back(
+                {AsciiUpper(QStringView(entry).mid(1, std::max<qsizetype>(entry.size() - 2, 0))), true});
         else
             tests.push_back({AsciiUpper(entry), false});
     }
@@ -132,8 +132,8 @@ QStringList SplitWords(QStringView text)
     return words;
 }
 
-std::vector<TOBISData::TMatch> TOBISData::GetMatches(const QStringList& PlusWords, const QStringList& MinusWords,
-    const TOBISCode& OBISCode, const TOBISCodeFilter& OBISCodeFilter) const
+std::vector<TOBISData::TMatch> TOBISData::GetMatches(const QStringList& PlusWords,
+    const QStringList& MinusWords, const TOBISCode& OBISCode, const TOBISCodeFilter& OBISCodeFilter) const
 {
     std::vector<TMatch> result;
     int firstMedia = 0;

@@ -8,8 +8,8 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <optional>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -42,8 +42,7 @@ TStreamReader::TStreamReader(QIODevice& device, TBytes bytes)
     : FDevice(device)
     , FBytes(device)
     , FCiphered(bytes == TBytes::Ciphered)
-{
-}
+{ }
 
 void TStreamReader::RaiseDamaged(const QString& what) const
 {
@@ -111,7 +110,8 @@ qint32 TStreamReader::ReadCount(qint64 minimumRecordSize, const char* what)
     const qint32 count = ReadInt32(what);
     if (count < 0 || count * minimumRecordSize > BytesLeft()) {
         FPosition -= 4;
-        RaiseDamaged(QStringLiteral("%1 %2 is impossible").arg(QLatin1StringView(what), QString::number(count)));
+        RaiseDamaged(
+            QStringLiteral("%1 %2 is impossible").arg(QLatin1StringView(what), QString::number(count)));
     }
     return count;
 }
@@ -123,8 +123,7 @@ void TStreamReader::Finish()
 
 TStreamWriter::TStreamWriter(QIODevice& device)
     : FDevice(device)
-{
-}
+{ }
 
 TStreamWriter::~TStreamWriter() = default;
 
@@ -161,7 +160,7 @@ QString ReadStreamString(TStreamReader& S)
     const qint32 length = S.ReadCount(2, "string length");
     QString text(length, Qt::Uninitialized);
     char16_t* units = reinterpret_cast<char16_t*>(text.data());
-    S.ReadBytes(units, 2 * qint64{length}, "string");
+    S.ReadBytes(units, 2 * qint64 {length}, "string");
     if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
         for (qint32 i = 0; i < length; ++i)
             units[i] = qFromLittleEndian(units[i]);
@@ -172,7 +171,7 @@ QString ReadStreamString(TStreamReader& S)
 void SkipStreamString(TStreamReader& S)
 {
     const qint32 length = S.ReadCount(2, "string length");
-    S.Skip(2 * qint64{length}, "string");
+    S.Skip(2 * qint64 {length}, "string");
 }
 
 void WriteStreamString(TStreamWriter& S, const QString& text)
@@ -296,7 +295,8 @@ struct TItemHead
     }
     bool CoversAny(const TCodeSelection& codes) const
     {
-        return std::any_of(codes.begin(), codes.end(), [this](const TOBISCode& code) { return Covers(code); });
+        return std::any_of(
+            codes.begin(), codes.end(), [this](const TOBISCode& code) { return Covers(code); });
     }
 };
 
@@ -304,7 +304,8 @@ struct TItemHead
 // covers none of them.
 bool HoldsAnyGroup(const TValue& pattern, TColumn column, const TCodeSelection& codes)
 {
-    return std::any_of(codes.begin(), codes.end(), [&](const TOBISCode& code) { return pattern.HasElement(code[column]); });
+    return std::any_of(
+        codes.begin(), codes.end(), [&](const TOBISCode& code) { return pattern.HasElement(code[column]); });
 }
 
 // The head of an item record. For a selection it is read only as far as it may cover one of the
@@ -371,7 +372,7 @@ void TOBISItemData::SaveToStream(TStreamWriter& S) const
 
 TTableEntry TTableEntry::CreateFromStream(TStreamReader& S)
 {
-    return TTableEntry{ReadStreamString(S)};
+    return TTableEntry {ReadStreamString(S)};
 }
 
 void TTableEntry::SaveToStream(TStreamWriter& S) const
@@ -432,7 +433,8 @@ constexpr quint8 FirstTableCharacter = '0';
 
 } // namespace
 
-std::unique_ptr<TOBISMediaData> TOBISMediaData::CreateFromStream(TStreamReader& S, const TCodeSelection* Selection)
+std::unique_ptr<TOBISMediaData> TOBISMediaData::CreateFromStream(
+    TStreamReader& S, const TCodeSelection* Selection)
 {
     auto media = std::make_unique<TOBISMediaData>();
     const qint32 count = S.ReadCount(ItemRecordMinimumSize, "item count");

@@ -16,7 +16,7 @@ struct TMediaOfWorksheet
 // Which media a worksheet fills, by its name; "Thermal" and "Water" fill two.
 const std::vector<TMediaOfWorksheet>& WorksheetMedia()
 {
-    static const std::vector<TMediaOfWorksheet> table{
+    static const std::vector<TMediaOfWorksheet> table {
         {u"Abstract", {0}},
         {u"Electricity (AC)", {1}},
         {u"Electricity (DC)", {2}},
@@ -31,7 +31,8 @@ const std::vector<TMediaOfWorksheet>& WorksheetMedia()
 bool EqualsIgnoringAsciiCase(QStringView a, QStringView b)
 {
     const auto upper = [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](QChar x, QChar y) { return upper(x) == upper(y); });
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [&](QChar x, QChar y) { return upper(x) == upper(y); });
 }
 
 std::vector<TMediaNr> MediaOfWorksheet(const QString& name)

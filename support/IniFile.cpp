@@ -146,7 +146,8 @@ TIniFile::TText TIniFile::ReadText() const
     const QString content = QString::fromUtf8(file.readAll());
     const qsizetype firstEnd = content.indexOf(u'\n');
     TText text;
-    text.LineEnd = firstEnd > 0 && content[firstEnd - 1] != u'\r' ? QStringLiteral("\n") : QStringLiteral("\r\n");
+    text.LineEnd
+        = firstEnd > 0 && content[firstEnd - 1] != u'\r' ? QStringLiteral("\n") : QStringLiteral("\r\n");
     text.Lines = content.split(u'\n');
     for (QString& line : text.Lines) {
         if (line.endsWith(u'\r'))

@@ -33,14 +33,14 @@ std::optional<qint32> TryStrToInt(QStringView text)
         if (digit < 0 || digit >= base)
             return std::nullopt;
         value = value * base + digit;
-        if (value > qint64{1} << 32)
+        if (value > qint64 {1} << 32)
             return std::nullopt;
     }
     if (negative)
         value = -value;
     // Hexadecimal literals cover the whole 32-bit pattern ($FFFFFFFF is -1).
     if (base == 16 && value > 0x7FFFFFFF && value <= 0xFFFFFFFF)
-        value -= qint64{1} << 32;
+        value -= qint64 {1} << 32;
     if (value < INT32_MIN || value > INT32_MAX)
         return std::nullopt;
     return static_cast<qint32>(value);

@@ -14,7 +14,7 @@ struct TSheetRows
 {
     QString Name;
     std::vector<QStringList> Rows;
-    int FirstRow = 0;    // 0-based sheet position of the first row
+    int FirstRow = 0; // 0-based sheet position of the first row
     int FirstColumn = 0; // and of the first column
 };
 
@@ -34,7 +34,8 @@ inline void WriteXlsx(const QString& fileName, const std::vector<TSheetRows>& sh
                 const double number = text.toDouble(&isNumber);
                 if (text.isEmpty())
                     continue;
-                if (isNumber && number == static_cast<double>(static_cast<long long>(number)) && !text.startsWith(u'0'))
+                if (isNumber && number == static_cast<double>(static_cast<long long>(number))
+                    && !text.startsWith(u'0'))
                     worksheet_write_number(worksheet, row, column, number, nullptr);
                 else
                     worksheet_write_string(worksheet, row, column, text.toUtf8().constData(), nullptr);

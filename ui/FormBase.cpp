@@ -86,8 +86,9 @@ void TFormBase::WriteGeometry()
 }
 
 // Without stored values a window opens half the screen wide and high (or as large as its
-// contents need, when that is more), a quarter of the screen from its left and top edges; a dialog-style window keeps its size. Stored values are applied
-// as they are; a stored window state other than 1 and 2 counts as normal.
+// contents need, when that is more), a quarter of the screen from its left and top edges; a dialog-style
+// window keeps its size. Stored values are applied as they are; a stored window state other than 1 and 2
+// counts as normal.
 void TFormBase::ReadGeometry()
 {
     const TIniFile& settings = SettingsFile();

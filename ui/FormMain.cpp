@@ -1,12 +1,12 @@
 #include "ui/FormMain.h"
 
+#include "frontend/WorkbookLoad.h"
 #include "support/AppPaths.h"
 #include "ui/GroupBoxStyle.h"
 #include "ui/HighLighter.h"
 #include "ui/LabeledEdit.h"
 #include "ui/ResultView.h"
 #include "ui/WaitCursor.h"
-#include "frontend/WorkbookLoad.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,7 +46,8 @@ int FieldWidth(const QLineEdit* field)
 {
     constexpr int textMargins = 2 * 2 + 2; // QLineEdit's own margins and the cursor
     const int frame = 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
-    return std::max(30, field->fontMetrics().horizontalAdvance(QStringLiteral("FFFFFFFF")) + frame + textMargins);
+    return std::max(
+        30, field->fontMetrics().horizontalAdvance(QStringLiteral("FFFFFFFF")) + frame + textMargins);
 }
 
 // Tahoma 8 pt where it is installed, else the platform's nearest sans-serif family at 8 pt.

@@ -1,6 +1,8 @@
 // The commands of the main window: the search and everything the buttons and menus start.
 #include "ui/FormMain.h"
 
+#include "frontend/ResultDisplay.h"
+#include "frontend/SearchInput.h"
 #include "support/AppPaths.h"
 #include "support/Exception.h"
 #include "support/HelpViewer.h"
@@ -8,10 +10,8 @@
 #include "support/IntegerText.h"
 #include "ui/FormAbout.h"
 #include "ui/LabeledEdit.h"
-#include "frontend/ResultDisplay.h"
 #include "ui/ResultView.h"
 #include "ui/WaitCursor.h"
-#include "frontend/SearchInput.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -23,8 +23,10 @@ int TGroupBoxStyle::TitleIndent(const QStyleOptionComplex* Option, const QWidget
 {
     const QRect contents = QProxyStyle::subControlRect(CC_GroupBox, Option, SC_GroupBoxContents, Widget);
     const QLayout* layout = Widget ? Widget->layout() : nullptr;
-    const int margin = layout ? layout->contentsMargins().left() : pixelMetric(PM_LayoutLeftMargin, Option, Widget);
-    const SubControl first = Option->subControls & SC_GroupBoxCheckBox ? SC_GroupBoxCheckBox : SC_GroupBoxLabel;
+    const int margin
+        = layout ? layout->contentsMargins().left() : pixelMetric(PM_LayoutLeftMargin, Option, Widget);
+    const SubControl first
+        = Option->subControls & SC_GroupBoxCheckBox ? SC_GroupBoxCheckBox : SC_GroupBoxLabel;
     const int titleLeft = QProxyStyle::subControlRect(CC_GroupBox, Option, first, Widget).left();
     return std::max(0, contents.left() + margin - titleLeft);
 }

@@ -12,8 +12,8 @@ class TGroupBoxStyle : public QProxyStyle
 public:
     using QProxyStyle::QProxyStyle;
 
-    QRect subControlRect(
-        ComplexControl Control, const QStyleOptionComplex* Option, SubControl Part, const QWidget* Widget) const override;
+    QRect subControlRect(ComplexControl Control, const QStyleOptionComplex* Option, SubControl Part,
+        const QWidget* Widget) const override;
 
     // Gives the group box a style of this kind, owned by the box; its controls keep theirs.
     static void IndentTitle(QGroupBox& Group);

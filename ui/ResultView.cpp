@@ -79,7 +79,8 @@ bool TResultView::HasOneWidth(const QFont& Font)
     const int width = metrics.horizontalAdvance(u'0');
     static const QString sample = QStringLiteral(" .,|&{}=[]-$;:iIlmMwW0123456789ABCDEFabcdef");
     return width > 0 && QFontInfo(Font).family() == Font.family()
-        && std::all_of(sample.begin(), sample.end(), [&](QChar c) { return metrics.horizontalAdvance(c) == width; });
+        && std::all_of(
+            sample.begin(), sample.end(), [&](QChar c) { return metrics.horizontalAdvance(c) == width; });
 }
 
 void TResultView::SetHighlighter(QsciLexer* HighLighter)

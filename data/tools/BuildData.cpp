@@ -40,7 +40,8 @@ TArguments ParseArguments(const QStringList& arguments)
             throw Exception(QStringLiteral("Unknown option %1").arg(option));
     }
     if (result.Container.isEmpty() || result.Workbook.isEmpty() || result.Sheets.empty())
-        throw Exception(QStringLiteral("Usage: kestrune-build-data --container FILE --workbook FILE (--sheet NAME CSV)..."));
+        throw Exception(QStringLiteral(
+            "Usage: kestrune-build-data --container FILE --workbook FILE (--sheet NAME CSV)..."));
     return result;
 }
 

@@ -20,7 +20,8 @@ bool IsPlainWholeNumber(const QString& text)
 void Check(lxw_error error, const QString& fileName)
 {
     if (error != LXW_NO_ERROR)
-        throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, QString::fromUtf8(lxw_strerror(error))));
+        throw Exception(
+            QStringLiteral("Cannot write \"%1\": %2").arg(fileName, QString::fromUtf8(lxw_strerror(error))));
 }
 
 void WriteSheet(lxw_workbook* workbook, const TSheetFile& file, const QString& fileName)
@@ -37,8 +38,9 @@ void WriteSheet(lxw_workbook* workbook, const TSheetFile& file, const QString& f
                 continue;
             const auto r = static_cast<lxw_row_t>(row);
             const auto c = static_cast<lxw_col_t>(column);
-            Check(IsPlainWholeNumber(text) ? worksheet_write_number(worksheet, r, c, text.toDouble(), nullptr)
-                                           : worksheet_write_string(worksheet, r, c, text.toUtf8().constData(), nullptr),
+            Check(IsPlainWholeNumber(text)
+                    ? worksheet_write_number(worksheet, r, c, text.toDouble(), nullptr)
+                    : worksheet_write_string(worksheet, r, c, text.toUtf8().constData(), nullptr),
                 fileName);
         }
     }

@@ -39,6 +39,7 @@ TWorkSheetList SheetFileWorkSheets(const std::vector<TSheetFile>& files)
 {
     TWorkSheetList sheets;
     for (const TSheetFile& file : files)
-        sheets.Add(std::make_unique<TRangeWorkSheet>(file.Name, RangeFromCsvLines(ReadTextLines(file.FileName))));
+        sheets.Add(
+            std::make_unique<TRangeWorkSheet>(file.Name, RangeFromCsvLines(ReadTextLines(file.FileName))));
     return sheets;
 }

@@ -11,7 +11,7 @@
 
 struct TSheetFile
 {
-    QString Name;     // the worksheet name, e.g. "Electricity (AC)"
+    QString Name; // the worksheet name, e.g. "Electricity (AC)"
     QString FileName; // its CSV file
 };
 

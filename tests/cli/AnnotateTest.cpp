@@ -32,7 +32,9 @@ struct GoldenCase
     int ExitCode;
 };
 
-class AnnotatedReadouts : public testing::TestWithParam<GoldenCase> {};
+class AnnotatedReadouts : public testing::TestWithParam<GoldenCase>
+{
+};
 
 TEST_P(AnnotatedReadouts, MatchTheirGoldenFiles)
 {
@@ -51,9 +53,9 @@ TEST_P(AnnotatedReadouts, MatchTheirGoldenFiles)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AnnotatedReadouts,
-    testing::Values(GoldenCase{"p1-dsmr5", 0}, GoldenCase{"p1-dsmr22", 0}, GoldenCase{"p1-belgium", 0},
-        GoldenCase{"p1-luxembourg", 0}, GoldenCase{"p1-damaged", 1}, GoldenCase{"iec-mode-c", 0},
-        GoldenCase{"sml-text", 0}, GoldenCase{"sml-hex", 0}),
+    testing::Values(GoldenCase {"p1-dsmr5", 0}, GoldenCase {"p1-dsmr22", 0}, GoldenCase {"p1-belgium", 0},
+        GoldenCase {"p1-luxembourg", 0}, GoldenCase {"p1-damaged", 1}, GoldenCase {"iec-mode-c", 0},
+        GoldenCase {"sml-text", 0}, GoldenCase {"sml-hex", 0}),
     [](const testing::TestParamInfo<GoldenCase>& tested) {
         std::string name = tested.param.Name;
         std::replace(name.begin(), name.end(), '-', '_');
@@ -62,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, AnnotatedReadouts,
 
 QJsonArray AnnotatedJson(const QByteArray& readout, const QStringList& options = {})
 {
-    const TRun run = Cli(QStringList{"annotate", "--json"} + options, readout);
+    const TRun run = Cli(QStringList {"annotate", "--json"} + options, readout);
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(run.Out.toUtf8(), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << run.Out.toStdString();
@@ -71,8 +73,9 @@ QJsonArray AnnotatedJson(const QByteArray& readout, const QStringList& options =
 
 TEST(AnnotateJson, GivesOneObjectPerLineWithACodeOrACrc)
 {
-    const QByteArray telegram = "/KST5 test\r\n\r\n1-0:1.8.1(000123.456*kWh)\r\n0-1:24.2.1(261210120000W)(00012.345*m3)\r\n"
-                                "garbage line\r\n12-0:1.8.0(1)\r\n1-0:1.8.300(1)\r\n!0000\r\n";
+    const QByteArray telegram
+        = "/KST5 test\r\n\r\n1-0:1.8.1(000123.456*kWh)\r\n0-1:24.2.1(261210120000W)(00012.345*m3)\r\n"
+          "garbage line\r\n12-0:1.8.0(1)\r\n1-0:1.8.300(1)\r\n!0000\r\n";
     const QJsonArray lines = AnnotatedJson(telegram);
     ASSERT_EQ(lines.size(), 5);
 
@@ -81,12 +84,12 @@ TEST(AnnotateJson, GivesOneObjectPerLineWithACodeOrACrc)
     EXPECT_EQ(energy.value("text"), QJsonValue("1-0:1.8.1(000123.456*kWh)"));
     EXPECT_EQ(energy.value("code"), QJsonValue("1.0.1.8.1.255"));
     EXPECT_TRUE(energy.value("description").toString().contains(QStringLiteral("Active power+")));
-    EXPECT_EQ(energy.value("values"), (QJsonArray{QJsonObject{{"value", "000123.456"}, {"unit", "kWh"}}}));
+    EXPECT_EQ(energy.value("values"), (QJsonArray {QJsonObject {{"value", "000123.456"}, {"unit", "kWh"}}}));
     EXPECT_FALSE(energy.contains("error"));
 
     EXPECT_EQ(lines[1].toObject().value("values"),
-        (QJsonArray{QJsonObject{{"value", "261210120000W"}, {"unit", QJsonValue()}},
-            QJsonObject{{"value", "00012.345"}, {"unit", "m3"}}}));
+        (QJsonArray {QJsonObject {{"value", "261210120000W"}, {"unit", QJsonValue()}},
+            QJsonObject {{"value", "00012.345"}, {"unit", "m3"}}}));
 
     // A code with A above 9 is reported with the lookup's message, never dropped.
     const QJsonObject media = lines[2].toObject();
@@ -96,7 +99,8 @@ TEST(AnnotateJson, GivesOneObjectPerLineWithACodeOrACrc)
 
     const QJsonObject unreadable = lines[3].toObject();
     EXPECT_EQ(unreadable.value("code"), QJsonValue());
-    EXPECT_TRUE(unreadable.value("error").toString().startsWith(QStringLiteral("Cannot read \"1-0:1.8.300\" as an OBIS code")));
+    EXPECT_TRUE(unreadable.value("error").toString().startsWith(
+        QStringLiteral("Cannot read \"1-0:1.8.300\" as an OBIS code")));
 
     const QJsonObject crc = lines[4].toObject().value("crc").toObject();
     EXPECT_EQ(crc.value("written"), QJsonValue("0000"));
@@ -105,9 +109,11 @@ TEST(AnnotateJson, GivesOneObjectPerLineWithACodeOrACrc)
 
 TEST(AnnotateJson, NamesTheFileOfEachLineWhenFilesAreGiven)
 {
-    const QJsonArray lines = AnnotatedJson({}, {Readouts + QStringLiteral("/iec-mode-c.txt"), Readouts + QStringLiteral("/sml-text.txt")});
+    const QJsonArray lines = AnnotatedJson(
+        {}, {Readouts + QStringLiteral("/iec-mode-c.txt"), Readouts + QStringLiteral("/sml-text.txt")});
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.first().toObject().value("file"), QJsonValue(Readouts + QStringLiteral("/iec-mode-c.txt")));
+    EXPECT_EQ(
+        lines.first().toObject().value("file"), QJsonValue(Readouts + QStringLiteral("/iec-mode-c.txt")));
     EXPECT_EQ(lines.last().toObject().value("file"), QJsonValue(Readouts + QStringLiteral("/sml-text.txt")));
 }
 
@@ -121,7 +127,8 @@ TEST(Annotate, AFileThatCannotBeOpenedIsALoadError)
 {
     const TRun run = Cli({"annotate", QStringLiteral("/nonexistent/telegram.txt")});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_TRUE(run.Err.startsWith(QStringLiteral("Cannot open \"/nonexistent/telegram.txt\""))) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.startsWith(QStringLiteral("Cannot open \"/nonexistent/telegram.txt\"")))
+        << run.Err.toStdString();
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // workbook holds them.
 
 #include "data/BuiltInDatabase.h"
+#include "frontend/WorkbookLoad.h"
 #include "obisdata/Model.h"
 #include "tests/QtPrinters.h"
-#include "frontend/WorkbookLoad.h"
 
 #include <QBuffer>
 
@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(AllMedia, WellKnownCodes,
             "(0-n:24.1.0): "
             "device type of the M-Bus device.",
             "72"},
-        KnownCode {"0.0.96.7.21.255", "Power failure monitoring. Number of power failures in any phase.",
-            "[1,3]"},
+        KnownCode {
+            "0.0.96.7.21.255", "Power failure monitoring. Number of power failures in any phase.", "[1,3]"},
         KnownCode {"0.0.97.98.21.255", "Alarm descriptor 2.", "1"},
         KnownCode {"0.0.98.1.0.126",
             "Data of billing period. Billing period scheme 1. An unspecified number of most recent billing "
@@ -163,24 +163,28 @@ INSTANTIATE_TEST_SUITE_P(AllMedia, WellKnownCodes,
             "Sum Li Active power+ (import, QI+QIV). Time integral 1 (energy accumulated from the start of "
             "measurement). Total. Most recent billing periods: 5.",
             "3"},
-        KnownCode {"1.0.32.7.0.255",
-            "L1 Voltage. Instantaneous value. Total (fundamental and all harmonics).", "3"},
+        KnownCode {
+            "1.0.32.7.0.255", "L1 Voltage. Instantaneous value. Total (fundamental and all harmonics).", "3"},
         KnownCode {"1.0.31.4.0.255",
-            "L1 Current. Current average 1 (average of the running measurement period). Total. In the Belgian "
+            "L1 Current. Current average 1 (average of the running measurement period). Total. In the "
+            "Belgian "
             "e-MUCS P1 (1-0:31.4.0): current limit of the fuse supervision.",
             "5"},
         KnownCode {"1.0.51.4.0.255",
             "L2 Current. Current average 1 (average of the running measurement period). Total.", "5"},
         KnownCode {"1.0.32.32.0.255",
-            "L1 Voltage. Under limit occurrence counter. In DSMR P1 (1-0:32.32.0): number of voltage sags in the phase.",
+            "L1 Voltage. Under limit occurrence counter. In DSMR P1 (1-0:32.32.0): number of voltage sags in "
+            "the phase.",
             "3"},
         KnownCode {"1.0.31.32.0.255", "L1 Current. Under limit occurrence counter.", "3"},
         KnownCode {"1.0.83.8.21.255",
-            "Transformer and line losses. Time integral 1 (energy accumulated from the start of measurement). "
+            "Transformer and line losses. Time integral 1 (energy accumulated from the start of "
+            "measurement). "
             "L1 Active line losses+ (OLA+).",
             "3"},
         KnownCode {"1.0.83.8.19.255",
-            "Transformer and line losses. Time integral 1 (energy accumulated from the start of measurement). "
+            "Transformer and line losses. Time integral 1 (energy accumulated from the start of "
+            "measurement). "
             "Loss quantity E = 19.",
             "3"},
         // The other media
@@ -192,8 +196,8 @@ INSTANTIATE_TEST_SUITE_P(AllMedia, WellKnownCodes,
             "Gas. Forward absolute energy. Current value (index). Total. Historical value of billing period "
             "3.",
             "3"},
-        KnownCode {"7.0.0.5.1.255", "Gas. Threshold values (limits of the process values and of the flow). Entry 1.",
-            "[1,3]"},
+        KnownCode {"7.0.0.5.1.255",
+            "Gas. Threshold values (limits of the process values and of the flow). Entry 1.", "[1,3]"},
         KnownCode {"7.0.0.13.1.255", "Gas. General purpose object. Group 13. Entry 1.", "[1,3]"},
         KnownCode {"9.0.2.5.0.255", "Hot water. Flow rate. Maximum of value. Total.", "3"},
         KnownCode {"8.0.99.1.0.255", "Load profile with recording interval 1.", "7"}),
@@ -294,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(Abstract, NamedCodes,
         NamedCode {"0.0.97.97.0.255", {"Error register 1"}, "1"},
         NamedCode {"0.0.97.98.10.255", {"Alarm filter 1"}, "1"},
         NamedCode {"0.0.98.1.0.101", {"Data of billing period", "Most recent billing periods: 1"}, "7"},
-        NamedCode {"0.0.98.1.0.255", {"Data of billing period", "Billing period scheme 1", "e-MUCS", "13 months"}, "7"},
+        NamedCode {"0.0.98.1.0.255",
+            {"Data of billing period", "Billing period scheme 1", "e-MUCS", "13 months"}, "7"},
         NamedCode {"0.0.98.2.0.4", {"Billing period scheme 2", "Billing period 4"}, "7"},
         NamedCode {"0.0.99.98.1.255", {"Event log", "Instance 1"}, "7"},
         NamedCode {"0.0.99.99.0.255", {"Certification data log"}, "7"}),
@@ -323,7 +328,8 @@ INSTANTIATE_TEST_SUITE_P(Electricity, NamedCodes,
         NamedCode {"1.0.0.6.4.255", {"Nominal values", "Entry 4"}, "[1,3]"},
         NamedCode {"1.0.1.5.0.255", {"Active power+", "Last average 1"}, "3"},
         NamedCode {"1.0.1.6.1.255", {"Active power+", "Maximum 1", "Rate 1"}, "4"},
-        NamedCode {"1.0.1.6.0.126", {"Maximum 1", "An unspecified number of most recent billing periods"}, "4"},
+        NamedCode {
+            "1.0.1.6.0.126", {"Maximum 1", "An unspecified number of most recent billing periods"}, "4"},
         NamedCode {"1.0.1.7.0.255", {"Active power+", "Instantaneous value"}, "3"},
         NamedCode {"1.0.1.8.2.255", {"Active power+", "Time integral 1", "Rate 2"}, "3"},
         NamedCode {"1.0.1.29.0.255", {"Active power+", "Time integral 5"}, "3"},
@@ -338,7 +344,8 @@ INSTANTIATE_TEST_SUITE_P(Electricity, NamedCodes,
         NamedCode {"1.0.14.7.0.255", {"Supply frequency", "Instantaneous value"}, "3"},
         NamedCode {"1.0.15.8.0.255", {"abs(QI+QIV) + abs(QII+QIII)", "Time integral 1"}, "3"},
         NamedCode {"1.0.21.7.0.255", {"L1 Active power+", "Instantaneous value"}, "3"},
-        NamedCode {"1.0.52.36.0.255", {"L2 Voltage", "Over limit occurrence counter", "(1-0:52.36.0)", "voltage swells"}, "3"},
+        NamedCode {"1.0.52.36.0.255",
+            {"L2 Voltage", "Over limit occurrence counter", "(1-0:52.36.0)", "voltage swells"}, "3"},
         NamedCode {"1.0.72.7.3.255", {"L3 Voltage", "Harmonic 3"}, "3"},
         NamedCode {"1.0.81.7.4.255", {"Phase angle between U(L1) and I(L1)"}, "3"},
         NamedCode {"1.0.83.8.3.255", {"Transformer and line losses", "Sum Li Active line losses (OLA)"}, "3"},
@@ -457,8 +464,8 @@ TEST(BuiltInData, EveryDescriptionResolvesWithoutPlaceholders)
         for (const auto& item : media->Items) {
             for (const TOBISCode& code : {LowestCode(*item), HighestCode(*item)}) {
                 const QString description = BuiltIn().GetOBISText(code);
-                EXPECT_FALSE(description.isEmpty() || description.contains(u'$')) << Dotted(code) << ": "
-                    << description.toStdString();
+                EXPECT_FALSE(description.isEmpty() || description.contains(u'$'))
+                    << Dotted(code) << ": " << description.toStdString();
             }
         }
     }

@@ -7,8 +7,7 @@
 
 namespace {
 
-template<class T>
-void Append(QByteArray& bytes, T value)
+template<class T> void Append(QByteArray& bytes, T value)
 {
     const T little = qToLittleEndian(value);
     bytes.append(reinterpret_cast<const char*>(&little), sizeof little);
@@ -66,7 +65,8 @@ TBody Biff8Text(const QByteArray& latin1)
     return TBody().U16(static_cast<quint16>(latin1.size())).U8(0).Bytes(latin1);
 }
 
-QByteArray WorkbookStream(const QByteArray& globals, const std::vector<std::pair<QByteArray, QByteArray>>& sheets, quint16 version)
+QByteArray WorkbookStream(
+    const QByteArray& globals, const std::vector<std::pair<QByteArray, QByteArray>>& sheets, quint16 version)
 {
     const bool biff8 = version == 0x0600;
     const auto boundSheet = [&](quint32 offset, const QByteArray& name) {
@@ -98,7 +98,7 @@ QByteArray CompoundFile(const QByteArray& stream, const QString& name)
     constexpr quint32 endOfChain = 0xFFFFFFFE;
     const auto streamSectors = static_cast<quint32>((stream.size() + sector - 1) / sector);
     // Sector 0 holds the FAT, sector 1 the directory, the stream follows.
-    std::vector<quint32> fat{0xFFFFFFFD, endOfChain};
+    std::vector<quint32> fat {0xFFFFFFFD, endOfChain};
     for (quint32 i = 0; i < streamSectors; ++i)
         fat.push_back(i + 1 == streamSectors ? endOfChain : i + 3);
     if (fat.size() > 128)
@@ -152,6 +152,6 @@ QByteArray CompoundFile(const QByteArray& stream, const QString& name)
         + entry(name, 2, streamSectors ? 2 : endOfChain, static_cast<quint32>(stream.size()));
     directory.resize(sector, '\0');
     QByteArray padded = stream;
-    padded.resize(qsizetype{streamSectors} * sector, '\0');
+    padded.resize(qsizetype {streamSectors} * sector, '\0');
     return header + fatSector + directory + padded;
 }

@@ -30,8 +30,8 @@ TBody Biff8Text(const QByteArray& latin1);
 // A workbook stream of globals (after the BOF record) and sheets, each a name and the
 // records between its BOF and EOF records; type is the BOUNDSHEET sheet type of all sheets
 // but those named "chart:..." (a chart sheet). version 0x0600 writes BIFF 8, 0x0500 BIFF 5.
-QByteArray WorkbookStream(const QByteArray& globals, const std::vector<std::pair<QByteArray, QByteArray>>& sheets,
-    quint16 version = 0x0600);
+QByteArray WorkbookStream(const QByteArray& globals,
+    const std::vector<std::pair<QByteArray, QByteArray>>& sheets, quint16 version = 0x0600);
 
 // An OLE2 compound file of 512-byte sectors holding stream under the directory entry name.
 QByteArray CompoundFile(const QByteArray& stream, const QString& name = QStringLiteral("Workbook"));

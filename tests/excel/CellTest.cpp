@@ -13,7 +13,9 @@ struct TextCase
     std::string Expected;
 };
 
-class ExcelCellTextTest : public testing::TestWithParam<TextCase> {};
+class ExcelCellTextTest : public testing::TestWithParam<TextCase>
+{
+};
 
 TEST_P(ExcelCellTextTest, ConvertsToText)
 {
@@ -21,19 +23,23 @@ TEST_P(ExcelCellTextTest, ConvertsToText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ExcelCellTextTest,
-    testing::Values(TextCase{TCell(), ""}, TextCase{TCell::Number(42), "42"}, TextCase{TCell::Number(-7), "-7"},
-        TextCase{TCell::Number(0), "0"}, TextCase{TCell::Number(-0.0), "0"},
-        TextCase{TCell::Number(1e15), "1000000000000000"}, TextCase{TCell::Number(123456789012), "123456789012"},
-        TextCase{TCell::Number(9007199254740993.0), "9007199254740992"}, // 2^53 + 1 is not a double
-        TextCase{TCell::Number(1e20), "100000000000000000000"}, TextCase{TCell::Number(-1e20), "-100000000000000000000"},
-        TextCase{TCell::Number(std::ldexp(1.0, 70)), "1180591620717411300000"}, // shortest digits, no exponent
-        TextCase{TCell::Number(-1e300), "-1" + std::string(300, '0')},
-        TextCase{TCell::Number(std::ldexp(1.0, 53) + 2), "9007199254740994"},
-        TextCase{TCell::Number(1.5), "1.5"}, TextCase{TCell::Number(0.1), "0.1"}, TextCase{TCell::Number(-2.25), "-2.25"},
-        TextCase{TCell::Number(1.0 / 3), "0.3333333333333333"}, TextCase{TCell::Number(45366.520833333336), "45366.520833333336"},
-        TextCase{TCell::Number(1e-7), "1e-07"}, TextCase{TCell::Text(QStringLiteral("Grüße €")), "Grüße €"},
-        TextCase{TCell::Text(QStringLiteral(" ")), " "}, TextCase{TCell::Boolean(true), "TRUE"},
-        TextCase{TCell::Boolean(false), "FALSE"}, TextCase{TCell::Error(QStringLiteral("#N/A")), "#N/A"}));
+    testing::Values(TextCase {TCell(), ""}, TextCase {TCell::Number(42), "42"},
+        TextCase {TCell::Number(-7), "-7"}, TextCase {TCell::Number(0), "0"},
+        TextCase {TCell::Number(-0.0), "0"}, TextCase {TCell::Number(1e15), "1000000000000000"},
+        TextCase {TCell::Number(123456789012), "123456789012"},
+        TextCase {TCell::Number(9007199254740993.0), "9007199254740992"}, // 2^53 + 1 is not a double
+        TextCase {TCell::Number(1e20), "100000000000000000000"},
+        TextCase {TCell::Number(-1e20), "-100000000000000000000"},
+        TextCase {
+            TCell::Number(std::ldexp(1.0, 70)), "1180591620717411300000"}, // shortest digits, no exponent
+        TextCase {TCell::Number(-1e300), "-1" + std::string(300, '0')},
+        TextCase {TCell::Number(std::ldexp(1.0, 53) + 2), "9007199254740994"},
+        TextCase {TCell::Number(1.5), "1.5"}, TextCase {TCell::Number(0.1), "0.1"},
+        TextCase {TCell::Number(-2.25), "-2.25"}, TextCase {TCell::Number(1.0 / 3), "0.3333333333333333"},
+        TextCase {TCell::Number(45366.520833333336), "45366.520833333336"},
+        TextCase {TCell::Number(1e-7), "1e-07"}, TextCase {TCell::Text(QStringLiteral("Grüße €")), "Grüße €"},
+        TextCase {TCell::Text(QStringLiteral(" ")), " "}, TextCase {TCell::Boolean(true), "TRUE"},
+        TextCase {TCell::Boolean(false), "FALSE"}, TextCase {TCell::Error(QStringLiteral("#N/A")), "#N/A"}));
 
 TEST(ExcelCellTest, OnlyTheDefaultCellIsEmpty)
 {
@@ -58,7 +64,7 @@ TEST(ExcelRangeValueTest, HugeMostlyEmptyRangeStaysSparse)
     EXPECT_TRUE(range.IsArray());
     EXPECT_EQ(range.Cell(1'048'576, 16'384).ToText(), QStringLiteral("corner"));
     EXPECT_TRUE(range.Cell(500'000, 8'000).IsEmpty());
-    EXPECT_EQ(range.RowsWithValues(), (std::vector<int>{1, 1'048'576}));
+    EXPECT_EQ(range.RowsWithValues(), (std::vector<int> {1, 1'048'576}));
 }
 
 TEST(ExcelRangeValueTest, CellsOutsideTheRangeAreEmpty)
@@ -81,7 +87,7 @@ TEST(ExcelRangeValueTest, CellsStoredOutOfOrderAreFoundAndTheLastStoreWins)
     EXPECT_EQ(range.Cell(1, 2).ToText(), QStringLiteral("second"));
     EXPECT_EQ(range.Cell(2, 3).ToText(), QStringLiteral("b"));
     EXPECT_EQ(range.Cell(3, 1).ToText(), QStringLiteral("c"));
-    EXPECT_EQ(range.RowsWithValues(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(range.RowsWithValues(), (std::vector<int> {1, 2, 3}));
     range.SetCell(1, 2, TCell::Text(QStringLiteral("third"))); // after the first read
     EXPECT_EQ(range.Cell(1, 2).ToText(), QStringLiteral("third"));
 }
@@ -102,8 +108,9 @@ TEST(ExcelRangeValueTest, RowTextsAgreeWithTheCellsOfTheRow)
             byCell.append(range.Cell(row, column).ToText());
         EXPECT_EQ(range.RowTexts(row, 4), byCell) << "row " << row;
     }
-    EXPECT_EQ(range.RowTexts(2, 5), (QStringList{{}, QStringLiteral("second"), {}, QStringLiteral("4"), {}}));
-    EXPECT_EQ(range.RowTexts(4, 2), (QStringList{{}, {}}));
+    EXPECT_EQ(
+        range.RowTexts(2, 5), (QStringList {{}, QStringLiteral("second"), {}, QStringLiteral("4"), {}}));
+    EXPECT_EQ(range.RowTexts(4, 2), (QStringList {{}, {}}));
 }
 
 TEST(ExcelRangeValueTest, CropMovesTheOriginAndDropsCellsOutside)
@@ -118,7 +125,7 @@ TEST(ExcelRangeValueTest, CropMovesTheOriginAndDropsCellsOutside)
     EXPECT_EQ(range.ColumnCount(), 3);
     EXPECT_EQ(range.Cell(1, 1).ToText(), QStringLiteral("top left"));
     EXPECT_EQ(range.Cell(4, 3).ToText(), QStringLiteral("bottom right"));
-    EXPECT_EQ(range.RowsWithValues(), (std::vector<int>{1, 4}));
+    EXPECT_EQ(range.RowsWithValues(), (std::vector<int> {1, 4}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "TestFiles.h"
 #include "excel/Workbook.h"
 #include "support/Exception.h"
-#include "TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -51,14 +51,16 @@ TEST_F(ExcelOpenWorkbookTest, EmptyFile)
 TEST_F(ExcelOpenWorkbookTest, Directory)
 {
     ASSERT_TRUE(QDir(FDir.path()).mkdir(QStringLiteral("folder.xlsx")));
-    EXPECT_TRUE(OpenError(Path("folder.xlsx")).startsWith(Expected(Path("folder.xlsx"), "the file cannot be opened")))
+    EXPECT_TRUE(
+        OpenError(Path("folder.xlsx")).startsWith(Expected(Path("folder.xlsx"), "the file cannot be opened")))
         << OpenError(Path("folder.xlsx")).toStdString();
 }
 
 TEST_F(ExcelOpenWorkbookTest, FileOfAnotherKind)
 {
     WriteFileBytes(Path("notes.xlsx"), "Abstract;Electricity\n1;2\n");
-    EXPECT_EQ(OpenError(Path("notes.xlsx")), Expected(Path("notes.xlsx"), "the file is neither an .xlsx nor an .xls workbook"));
+    EXPECT_EQ(OpenError(Path("notes.xlsx")),
+        Expected(Path("notes.xlsx"), "the file is neither an .xlsx nor an .xls workbook"));
 }
 
 TEST_F(ExcelOpenWorkbookTest, KindIsToldByContentNotByName)
@@ -72,7 +74,8 @@ TEST_F(ExcelOpenWorkbookTest, TruncatedZip)
     WriteZip(Path("whole.xlsx"), XlsxEntries({{"Gas", OneCellSheet}}));
     const QByteArray whole = ReadFileBytes(Path("whole.xlsx"));
     WriteFileBytes(Path("cut.xlsx"), whole.left(whole.size() / 2));
-    EXPECT_TRUE(OpenError(Path("cut.xlsx")).startsWith(Expected(Path("cut.xlsx"), "the file is not a valid ZIP archive")))
+    EXPECT_TRUE(OpenError(Path("cut.xlsx"))
+                    .startsWith(Expected(Path("cut.xlsx"), "the file is not a valid ZIP archive")))
         << OpenError(Path("cut.xlsx")).toStdString();
 }
 
@@ -86,17 +89,20 @@ TEST_F(ExcelOpenWorkbookTest, ZipThatIsNoWorkbook)
 TEST_F(ExcelOpenWorkbookTest, ZipBombFailsEarly)
 {
     TZipEntries entries = XlsxEntries({{"Bomb", OneCellSheet}});
-    entries[0].second = std::string(std::size_t{64} << 20, '\0');
+    entries[0].second = std::string(std::size_t {64} << 20, '\0');
     WriteZip(Path("bomb.xlsx"), entries);
     ASSERT_LT(ReadFileBytes(Path("bomb.xlsx")).size(), 1 << 20);
 
-    const std::unique_ptr<TWorkbook> workbook = OpenWorkbook(Path("bomb.xlsx")); // the sheet is read on first use
+    const std::unique_ptr<TWorkbook> workbook
+        = OpenWorkbook(Path("bomb.xlsx")); // the sheet is read on first use
     try {
         workbook->Worksheets().Item(1).UsedRangeValue();
         FAIL() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), Expected(Path("bomb.xlsx"),
-                                   "worksheet \"Bomb\": xl/worksheets/sheet1.xml decompresses to more than 200 times its compressed size"));
+        EXPECT_EQ(e.Message(),
+            Expected(Path("bomb.xlsx"),
+                "worksheet \"Bomb\": xl/worksheets/sheet1.xml decompresses to more than 200 times its "
+                "compressed size"));
     }
 }
 
@@ -128,7 +134,9 @@ void Erase(TZipEntries& entries, const std::string& name)
     std::erase_if(entries, [&](const auto& entry) { return entry.first == name; });
 }
 
-class ExcelDamagedPackageTest : public ExcelOpenWorkbookTest, public testing::WithParamInterface<TPackageCase> {};
+class ExcelDamagedPackageTest : public ExcelOpenWorkbookTest, public testing::WithParamInterface<TPackageCase>
+{
+};
 
 TEST_P(ExcelDamagedPackageTest, FailsOnOpening)
 {
@@ -140,20 +148,23 @@ TEST_P(ExcelDamagedPackageTest, FailsOnOpening)
 
 INSTANTIATE_TEST_SUITE_P(Packages, ExcelDamagedPackageTest,
     testing::Values(
-        TPackageCase{"DoctypeInWorkbook",
-            [](TZipEntries& e) { Entry(e, "xl/workbook.xml").insert(0, "<!DOCTYPE workbook [<!ENTITY a \"aaaa\">]>"); },
+        TPackageCase {"DoctypeInWorkbook",
+            [](TZipEntries& e) {
+                Entry(e, "xl/workbook.xml").insert(0, "<!DOCTYPE workbook [<!ENTITY a \"aaaa\">]>");
+            },
             "xl/workbook.xml: a DOCTYPE declaration is not allowed"},
-        TPackageCase{"RelationshipsMissing", [](TZipEntries& e) { Erase(e, "xl/_rels/workbook.xml.rels"); },
+        TPackageCase {"RelationshipsMissing", [](TZipEntries& e) { Erase(e, "xl/_rels/workbook.xml.rels"); },
             "xl/_rels/workbook.xml.rels is missing"},
-        TPackageCase{"RelationshipOfTheSheetMissing",
+        TPackageCase {"RelationshipOfTheSheetMissing",
             [](TZipEntries& e) {
                 std::string& rels = Entry(e, "xl/_rels/workbook.xml.rels");
                 rels.replace(rels.find("Id=\"rId1\""), 9, "Id=\"rId9\"");
             },
             "sheet \"S\" refers to the relationship \"rId1\", which xl/_rels/workbook.xml.rels lacks"},
-        TPackageCase{"WorksheetPartMissing", [](TZipEntries& e) { Erase(e, "xl/worksheets/sheet1.xml"); },
+        TPackageCase {"WorksheetPartMissing", [](TZipEntries& e) { Erase(e, "xl/worksheets/sheet1.xml"); },
             "xl/worksheets/sheet1.xml (worksheet \"S\") is missing"},
-        TPackageCase{"SharedStringsOfAnotherKind", [](TZipEntries& e) { Entry(e, "xl/sharedStrings.xml") = "<styleSheet/>"; },
+        TPackageCase {"SharedStringsOfAnotherKind",
+            [](TZipEntries& e) { Entry(e, "xl/sharedStrings.xml") = "<styleSheet/>"; },
             "xl/sharedStrings.xml: the root element is <styleSheet>, not <sst>"}),
     [](const testing::TestParamInfo<TPackageCase>& testCase) { return std::string(testCase.param.Name); });
 

@@ -39,7 +39,7 @@ TBounds Bounds(const std::vector<TSampleCell>& cells)
 {
     if (cells.empty())
         return {};
-    TBounds bounds{cells[0].Row, cells[0].Row, cells[0].Column, cells[0].Column};
+    TBounds bounds {cells[0].Row, cells[0].Row, cells[0].Column, cells[0].Column};
     for (const TSampleCell& cell : cells) {
         bounds.FirstRow = std::min(bounds.FirstRow, cell.Row);
         bounds.LastRow = std::max(bounds.LastRow, cell.Row);
@@ -84,10 +84,17 @@ std::string EscapedXml(const std::string& text)
     std::string escaped;
     for (const char c : text) {
         switch (c) {
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '&': escaped += "&amp;"; break;
-        default: escaped += c;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '&':
+            escaped += "&amp;";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -123,9 +130,10 @@ std::string XlsxSheet(const TSampleSheet& sheet, const std::map<std::string, int
     if (row)
         rows += "</row>";
     const TBounds bounds = Bounds(sheet.Cells);
-    return WorksheetXml(rows, bounds.FirstRow
-            ? Reference(bounds.FirstRow, bounds.FirstColumn) + ":" + Reference(bounds.LastRow, bounds.LastColumn)
-            : std::string());
+    return WorksheetXml(rows,
+        bounds.FirstRow ? Reference(bounds.FirstRow, bounds.FirstColumn) + ":"
+                + Reference(bounds.LastRow, bounds.LastColumn)
+                        : std::string());
 }
 
 // ---- .xls ----
@@ -143,14 +151,15 @@ TBody WideText(const std::string& utf8)
 
 quint8 ErrorCode(const std::string& text)
 {
-    static const std::map<std::string, quint8> codes{{"#NULL!", 0x00}, {"#DIV/0!", 0x07}, {"#VALUE!", 0x0F},
+    static const std::map<std::string, quint8> codes {{"#NULL!", 0x00}, {"#DIV/0!", 0x07}, {"#VALUE!", 0x0F},
         {"#REF!", 0x17}, {"#NAME?", 0x1D}, {"#NUM!", 0x24}, {"#N/A", 0x2A}};
     return codes.at(text);
 }
 
 QByteArray XlsCell(const TSampleCell& cell, const std::map<std::string, int>& strings)
 {
-    TBody body = TBody().U16(static_cast<quint16>(cell.Row - 1)).U16(static_cast<quint16>(cell.Column - 1)).U16(15);
+    TBody body
+        = TBody().U16(static_cast<quint16>(cell.Row - 1)).U16(static_cast<quint16>(cell.Column - 1)).U16(15);
     if (const auto* number = std::get_if<double>(&cell.Value))
         return Record(0x0203, body.Double(*number));
     if (const auto* text = std::get_if<std::string>(&cell.Value))
@@ -168,12 +177,13 @@ QByteArray XlsSheet(const TSampleSheet& sheet, const std::map<std::string, int>&
         return Record(0x0203, TBody().U16(0).U16(0).U16(15).U32(0)); // a number cell cut short
     const TBounds bounds = Bounds(sheet.Cells);
     // Zero-based first row and column, and one past the last.
-    QByteArray records = Record(0x0200, TBody()
-                                            .U32(static_cast<quint32>(std::max(0, bounds.FirstRow - 1)))
-                                            .U32(static_cast<quint32>(bounds.LastRow))
-                                            .U16(static_cast<quint16>(std::max(0, bounds.FirstColumn - 1)))
-                                            .U16(static_cast<quint16>(bounds.LastColumn))
-                                            .U16(0));
+    QByteArray records = Record(0x0200,
+        TBody()
+            .U32(static_cast<quint32>(std::max(0, bounds.FirstRow - 1)))
+            .U32(static_cast<quint32>(bounds.LastRow))
+            .U16(static_cast<quint16>(std::max(0, bounds.FirstColumn - 1)))
+            .U16(static_cast<quint16>(bounds.LastColumn))
+            .U16(0));
     for (const TSampleCell& cell : RowByRow(sheet.Cells))
         records += XlsCell(cell, strings);
     return records;
@@ -200,7 +210,8 @@ void TXlsxSample::Write(const QString& path, const TSampleWorkbook& workbook)
     const std::map<std::string, int> strings = SharedStrings(workbook);
     std::vector<std::pair<std::string, std::string>> sheets;
     for (const TSampleSheet& sheet : workbook)
-        sheets.emplace_back(SheetEntryName(sheet), sheet.Kind == TSampleSheet::Chart ? "<chartsheet/>" : XlsxSheet(sheet, strings));
+        sheets.emplace_back(SheetEntryName(sheet),
+            sheet.Kind == TSampleSheet::Chart ? "<chartsheet/>" : XlsxSheet(sheet, strings));
     std::string items;
     for (const std::string& text : InIndexOrder(strings))
         items += "<si><t>" + EscapedXml(text) + "</t></si>";

@@ -13,7 +13,9 @@ struct TSampleError
 {
     std::string Text; // "#N/A", "#DIV/0!", ...
 };
-struct TSampleBlank {}; // a formatted cell without a value
+struct TSampleBlank
+{
+}; // a formatted cell without a value
 
 struct TSampleCell
 {

@@ -30,8 +30,8 @@ std::string WorksheetXml(const std::string& sheetData, const std::string& dimens
 {
     return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
            R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
-        + (dimension.empty() ? std::string() : R"(<dimension ref=")" + dimension + R"("/>)")
-        + "<sheetData>" + sheetData + "</sheetData></worksheet>";
+        + (dimension.empty() ? std::string() : R"(<dimension ref=")" + dimension + R"("/>)") + "<sheetData>"
+        + sheetData + "</sheetData></worksheet>";
 }
 
 std::string SharedStringsXml(const std::string& items)
@@ -41,23 +41,28 @@ std::string SharedStringsXml(const std::string& items)
         + items + "</sst>";
 }
 
-TZipEntries XlsxEntries(const std::vector<std::pair<std::string, std::string>>& sheets, const std::string& sharedStrings)
+TZipEntries XlsxEntries(
+    const std::vector<std::pair<std::string, std::string>>& sheets, const std::string& sharedStrings)
 {
-    const std::string relationshipTypes = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    std::string workbook = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-                           R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-                           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)";
-    std::string relationships = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-                                R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    const std::string relationshipTypes
+        = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    std::string workbook
+        = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+          R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+          R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)";
+    std::string relationships
+        = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+          R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
     TZipEntries entries;
     for (size_t i = 0; i < sheets.size(); ++i) {
         const std::string number = std::to_string(i + 1);
         const bool chart = sheets[i].first.starts_with("chart:");
         const std::string name = chart ? sheets[i].first.substr(6) : sheets[i].first;
         const std::string kind = chart ? "chartsheet" : "worksheet";
-        workbook += R"(<sheet name=")" + name + R"(" sheetId=")" + number + R"(" r:id="rId)" + number + R"("/>)";
-        relationships += R"(<Relationship Id="rId)" + number + R"(" Type=")" + relationshipTypes + kind + R"(" Target=")"
-            + kind + "s/sheet" + number + R"(.xml"/>)";
+        workbook
+            += R"(<sheet name=")" + name + R"(" sheetId=")" + number + R"(" r:id="rId)" + number + R"("/>)";
+        relationships += R"(<Relationship Id="rId)" + number + R"(" Type=")" + relationshipTypes + kind
+            + R"(" Target=")" + kind + "s/sheet" + number + R"(.xml"/>)";
         entries.emplace_back("xl/" + kind + "s/sheet" + number + ".xml", sheets[i].second);
     }
     if (!sharedStrings.empty()) {

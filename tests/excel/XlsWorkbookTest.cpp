@@ -1,6 +1,6 @@
+#include "TestFiles.h"
 #include "excel/Workbook.h"
 #include "support/Exception.h"
-#include "TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -66,12 +66,14 @@ TEST_F(ExcelXlsWorkbookTest, ReadsTheValues)
     const TRangeValue& range = Sheet(1);
     ASSERT_EQ(range.RowCount(), 12);
     ASSERT_EQ(range.ColumnCount(), 2);
-    const char* expected[12][2] = {{"Text", "Grüße €"}, {"42", "-7"}, {"1.5", "0.1"}, {"1000000000000000", "123456789012"},
-        {"TRUE", "FALSE"}, {"#N/A", "#DIV/0!"}, {"45366", "45366.520833333336"}, {"0.25", "1"}, {"59", "61"}, {"60", "73110"},
-        {"2958465", "45366.75"}, {"rich text", ""}};
+    const char* expected[12][2]
+        = {{"Text", "Grüße €"}, {"42", "-7"}, {"1.5", "0.1"}, {"1000000000000000", "123456789012"},
+            {"TRUE", "FALSE"}, {"#N/A", "#DIV/0!"}, {"45366", "45366.520833333336"}, {"0.25", "1"},
+            {"59", "61"}, {"60", "73110"}, {"2958465", "45366.75"}, {"rich text", ""}};
     for (int row = 1; row <= 12; ++row) {
         for (int column = 1; column <= 2; ++column)
-            EXPECT_EQ(range.Cell(row, column).ToText(), QString::fromUtf8(expected[row - 1][column - 1])) << row << "," << column;
+            EXPECT_EQ(range.Cell(row, column).ToText(), QString::fromUtf8(expected[row - 1][column - 1]))
+                << row << "," << column;
     }
 }
 
@@ -110,7 +112,7 @@ TEST_F(ExcelXlsWorkbookTest, HugeDeclaredSheetsCostOnlyTheirCells)
     EXPECT_EQ(range.RowCount(), 65536);
     EXPECT_EQ(range.ColumnCount(), 256);
     EXPECT_EQ(range.Cell(1, 1).ToText(), QStringLiteral("a"));
-    EXPECT_EQ(range.RowsWithValues(), std::vector<int>{1});
+    EXPECT_EQ(range.RowsWithValues(), std::vector<int> {1});
 }
 
 TEST_F(ExcelXlsWorkbookTest, FarDatesKeepTheirNumbers)
@@ -125,7 +127,9 @@ TEST_F(ExcelXlsWorkbookTest, FarDatesKeepTheirNumbers)
 TEST_F(ExcelXlsWorkbookTest, DamagedFilesFailClearly)
 {
     // Cut in the middle of the sector chains.
-    EXPECT_TRUE(DamagedCopyError([](QByteArray& content) { content.truncate(3000); }).contains(QStringLiteral("the OLE2 container is damaged")));
+    EXPECT_TRUE(DamagedCopyError([](QByteArray& content) {
+        content.truncate(3000);
+    }).contains(QStringLiteral("the OLE2 container is damaged")));
     // An OLE2 file without a workbook stream, such as a text document.
     EXPECT_TRUE(DamagedCopyError([](QByteArray& content) {
         const QByteArray name("W\0o\0r\0k\0b\0o\0o\0k\0", 16);
@@ -134,23 +138,29 @@ TEST_F(ExcelXlsWorkbookTest, DamagedFilesFailClearly)
     // A directory entry whose name is longer than an entry; it could lead a reader past the entry.
     EXPECT_TRUE(DamagedCopyError([](QByteArray& content) {
         content[content.indexOf(QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16)) + 0x41] = '\x4B';
-    }).endsWith(QStringLiteral("the OLE2 container is damaged (a directory entry has a name of 19218 bytes)")));
+    })
+                    .endsWith(QStringLiteral(
+                        "the OLE2 container is damaged (a directory entry has a name of 19218 bytes)")));
     // An entry named "Workbook" that is a storage holds no stream.
     EXPECT_TRUE(DamagedCopyError([](QByteArray& content) {
         content[content.indexOf(QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16)) + 0x42] = '\x01';
     }).endsWith(QStringLiteral("the OLE2 file holds no workbook stream")));
     // A mini stream larger than the file is refused before memory is set aside for it.
     EXPECT_TRUE(DamagedCopyError([](QByteArray& content) {
-        qToLittleEndian<quint32>(1, content.data() + 0x40); // a mini FAT: the workbook stream lies in the mini stream
+        qToLittleEndian<quint32>(
+            1, content.data() + 0x40); // a mini FAT: the workbook stream lies in the mini stream
         const qsizetype rootEntry = content.indexOf(QByteArray("R\0o\0o\0t\0 \0E\0n\0t\0r\0y\0", 20));
         qToLittleEndian<quint32>(0xFFFF0000, content.data() + rootEntry + 0x78);
-    }).endsWith(QStringLiteral("the OLE2 container is damaged (the mini stream claims 4294901760 bytes, more than the file holds)")));
+    })
+                    .endsWith(QStringLiteral("the OLE2 container is damaged (the mini stream claims "
+                                             "4294901760 bytes, more than the file holds)")));
     // A record length that runs the record walk out of step.
     const QString outOfStep = DamagedCopyError([](QByteArray& content) {
         const QByteArray bottomMargin("\x29\x00\x08\x00", 4);
         content[content.indexOf(bottomMargin) + 2] = '\xA9';
     });
-    EXPECT_TRUE(outOfStep.contains(QStringLiteral(": worksheet \"Values\": record 0x"))) << outOfStep.toStdString();
+    EXPECT_TRUE(outOfStep.contains(QStringLiteral(": worksheet \"Values\": record 0x")))
+        << outOfStep.toStdString();
 }
 
 // The inputs that broke the reader once are read, or refused with a message that says why.
@@ -164,11 +174,13 @@ TEST(ExcelXlsReproducerTest, OldFindingsAreReadOrRefusedClearly)
         {"repro-bof-without-eof", "read: 12x2 4x3 1x1 1x1"},
         {"repro-cell-given-two-values", "read: 12x2 4x3 1x1 1x1"},
         {"repro-directory-name-too-long",
-            "Cannot read workbook \"FILE\": the OLE2 container is damaged (a directory entry has a name of 19218 bytes)"},
+            "Cannot read workbook \"FILE\": the OLE2 container is damaged (a directory entry has a name of "
+            "19218 bytes)"},
         {"repro-format-string-past-its-record", "read: 3x15 9x15 2x15"},
         {"repro-label-outside-its-sheet", "Cannot read workbook \"FILE\": it holds no worksheet"},
         {"repro-mini-stream-larger-than-the-file",
-            "Cannot read workbook \"FILE\": the OLE2 container is damaged (the mini stream claims 4294901760 bytes, "
+            "Cannot read workbook \"FILE\": the OLE2 container is damaged (the mini stream claims 4294901760 "
+            "bytes, "
             "more than the file holds)"},
         {"repro-rows-without-columns", "read: 12x2 4x3 1x1 1x1"},
         {"repro-sheets-past-end-marker", "read: 3x15 9x15108 2x15"},
@@ -176,7 +188,8 @@ TEST(ExcelXlsReproducerTest, OldFindingsAreReadOrRefusedClearly)
     QTemporaryDir directory;
     for (const auto& c : cases) {
         const QString path = directory.filePath(QString::fromLatin1(c.Name) + QStringLiteral(".xls"));
-        WriteFileBytes(path, ReadFileBytes(QStringLiteral(KESTRUNE_XLS_REPRODUCERS "/") + QString::fromLatin1(c.Name)));
+        WriteFileBytes(
+            path, ReadFileBytes(QStringLiteral(KESTRUNE_XLS_REPRODUCERS "/") + QString::fromLatin1(c.Name)));
         EXPECT_EQ(Outcome(path).toStdString(), c.Outcome) << c.Name;
     }
 }

@@ -1,6 +1,6 @@
+#include "TestFiles.h"
 #include "excel/Workbook.h"
 #include "support/Exception.h"
-#include "TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -95,11 +95,13 @@ TEST_F(ExcelXlsxWorkbookTest, ReadsTheValuesOfAnOfficeWorkbook)
     const TRangeValue& range = workbook->Worksheets().Item(1).UsedRangeValue();
     ASSERT_EQ(range.RowCount(), 8);
     ASSERT_EQ(range.ColumnCount(), 2);
-    const char* expected[8][2] = {{"Text", "Grüße €"}, {"42", "-7"}, {"1.5", "0.1"}, {"1000000000000000", "123456789012"},
-        {"TRUE", "FALSE"}, {"45366", "45366.52083333334"}, {"rich text", "AB"}, {"2", ""}}; // the writer keeps 16 digits
+    const char* expected[8][2] = {{"Text", "Grüße €"}, {"42", "-7"}, {"1.5", "0.1"},
+        {"1000000000000000", "123456789012"}, {"TRUE", "FALSE"}, {"45366", "45366.52083333334"},
+        {"rich text", "AB"}, {"2", ""}}; // the writer keeps 16 digits
     for (int row = 1; row <= 8; ++row) {
         for (int column = 1; column <= 2; ++column)
-            EXPECT_EQ(range.Cell(row, column).ToText(), QString::fromUtf8(expected[row - 1][column - 1])) << row << "," << column;
+            EXPECT_EQ(range.Cell(row, column).ToText(), QString::fromUtf8(expected[row - 1][column - 1]))
+                << row << "," << column;
     }
 }
 
@@ -168,7 +170,9 @@ void PrintTo(const TSheetCase& c, std::ostream* os)
     *os << c.Name;
 }
 
-class ExcelXlsxSheetTest : public ExcelXlsxWorkbookTest, public testing::WithParamInterface<TSheetCase> {};
+class ExcelXlsxSheetTest : public ExcelXlsxWorkbookTest, public testing::WithParamInterface<TSheetCase>
+{
+};
 
 TEST_P(ExcelXlsxSheetTest, ReadsTheSheet)
 {
@@ -179,7 +183,8 @@ TEST_P(ExcelXlsxSheetTest, ReadsTheSheet)
     EXPECT_EQ(range.ColumnCount(), c.ColumnCount);
     std::vector<int> rows;
     for (const TCellText& cell : c.Cells) {
-        EXPECT_EQ(range.Cell(cell.Row, cell.Column).ToText(), QString::fromUtf8(cell.Text)) << cell.Row << "," << cell.Column;
+        EXPECT_EQ(range.Cell(cell.Row, cell.Column).ToText(), QString::fromUtf8(cell.Text))
+            << cell.Row << "," << cell.Column;
         if (rows.empty() || rows.back() != cell.Row)
             rows.push_back(cell.Row);
     }
@@ -195,48 +200,58 @@ const std::string TenCellsWithoutReferences = [] {
 
 INSTANTIATE_TEST_SUITE_P(Sheets, ExcelXlsxSheetTest,
     testing::Values(
-        TSheetCase{"InlineStringsAndRichTextRuns",
+        TSheetCase {"InlineStringsAndRichTextRuns",
             WorksheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>plain</t></is></c>)"
                          R"(<c r="B1" t="inlineStr"><is><r><rPr><b/></rPr><t>rich </t></r><r><t>text</t></r>)"
                          R"(<rPh sb="0" eb="1"><t>phonetic</t></rPh></is></c></row>)"),
             "", 1, 2, {{1, 1, "plain"}, {1, 2, "rich text"}}},
-        TSheetCase{"SharedStringsOfEveryShape",
-            WorksheetXml(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c>)"
-                         R"(<c r="D1" t="s"><v>3</v></c><c r="E1" t="s"><v>4</v></c><c r="F1" t="s"><v>5</v></c></row>)"),
-            SharedStringsXml(R"(<si><t>plain</t></si>)"
-                             R"(<si><r><t>a</t></r><r><rPr><i/></rPr><t xml:space="preserve"> b</t></r><rPh><t>x</t></rPh></si>)"
-                             R"(<si><t>line_x000D_end _x005F_x0041_</t></si>)"
-                             R"(<si><t xml:space="preserve"> </t></si>)"
-                             R"(<si><t>&lt;&amp;&gt; &#x20AC;</t></si>)"
-                             R"(<si><t/></si>)"),
-            1, 6, {{1, 1, "plain"}, {1, 2, "a b"}, {1, 3, "line\rend _x0041_"}, {1, 4, " "}, {1, 5, "<&> €"}, {1, 6, ""}}},
-        TSheetCase{"EveryCellType",
-            WorksheetXml(R"(<row r="1"><c r="A1"><v>1.5</v></c><c r="B1" t="n"><v>-0</v></c><c r="C1" t="b"><v>1</v></c>)"
-                         R"(<c r="D1" t="e"><v>#N/A</v></c><c r="E1" t="str"><f>"A"&amp;"B"</f><v>AB</v></c>)"
-                         R"(<c r="F1" t="d"><v>2024-03-15T12:30:00</v></c><c r="G1" s="1"/><c r="H1" t="n"><f>1+1</f></c></row>)"),
-            "", 1, 6, {{1, 1, "1.5"}, {1, 2, "0"}, {1, 3, "TRUE"}, {1, 4, "#N/A"}, {1, 5, "AB"}, {1, 6, "2024-03-15T12:30:00"}}},
-        TSheetCase{"RowsAndCellsWithoutReferencesFollowTheirPredecessor",
-            WorksheetXml(R"(<row><c><v>1</v></c><c><v>2</v></c></row><row><c r="C2"><v>3</v></c><c><v>4</v></c></row>)"
-                         R"(<row r="5"><c><v>5</v></c></row><row><c><v>6</v></c></row>)"),
+        TSheetCase {"SharedStringsOfEveryShape",
+            WorksheetXml(
+                R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c>)"
+                R"(<c r="D1" t="s"><v>3</v></c><c r="E1" t="s"><v>4</v></c><c r="F1" t="s"><v>5</v></c></row>)"),
+            SharedStringsXml(
+                R"(<si><t>plain</t></si>)"
+                R"(<si><r><t>a</t></r><r><rPr><i/></rPr><t xml:space="preserve"> b</t></r><rPh><t>x</t></rPh></si>)"
+                R"(<si><t>line_x000D_end _x005F_x0041_</t></si>)"
+                R"(<si><t xml:space="preserve"> </t></si>)"
+                R"(<si><t>&lt;&amp;&gt; &#x20AC;</t></si>)"
+                R"(<si><t/></si>)"),
+            1, 6,
+            {{1, 1, "plain"}, {1, 2, "a b"}, {1, 3, "line\rend _x0041_"}, {1, 4, " "}, {1, 5, "<&> €"},
+                {1, 6, ""}}},
+        TSheetCase {"EveryCellType",
+            WorksheetXml(
+                R"(<row r="1"><c r="A1"><v>1.5</v></c><c r="B1" t="n"><v>-0</v></c><c r="C1" t="b"><v>1</v></c>)"
+                R"(<c r="D1" t="e"><v>#N/A</v></c><c r="E1" t="str"><f>"A"&amp;"B"</f><v>AB</v></c>)"
+                R"(<c r="F1" t="d"><v>2024-03-15T12:30:00</v></c><c r="G1" s="1"/><c r="H1" t="n"><f>1+1</f></c></row>)"),
+            "", 1, 6,
+            {{1, 1, "1.5"}, {1, 2, "0"}, {1, 3, "TRUE"}, {1, 4, "#N/A"}, {1, 5, "AB"},
+                {1, 6, "2024-03-15T12:30:00"}}},
+        TSheetCase {"RowsAndCellsWithoutReferencesFollowTheirPredecessor",
+            WorksheetXml(
+                R"(<row><c><v>1</v></c><c><v>2</v></c></row><row><c r="C2"><v>3</v></c><c><v>4</v></c></row>)"
+                R"(<row r="5"><c><v>5</v></c></row><row><c><v>6</v></c></row>)"),
             "", 6, 4, {{1, 1, "1"}, {1, 2, "2"}, {2, 3, "3"}, {2, 4, "4"}, {5, 1, "5"}, {6, 1, "6"}}},
-        TSheetCase{"RowsAndCellsOutOfOrder",
-            WorksheetXml(R"(<row r="2"><c r="B2"><v>4</v></c><c r="A2"><v>3</v></c></row><row r="1"><c r="A1"><v>1</v></c></row>)"),
+        TSheetCase {"RowsAndCellsOutOfOrder",
+            WorksheetXml(
+                R"(<row r="2"><c r="B2"><v>4</v></c><c r="A2"><v>3</v></c></row><row r="1"><c r="A1"><v>1</v></c></row>)"),
             "", 2, 2, {{1, 1, "1"}, {2, 1, "3"}, {2, 2, "4"}}},
-        TSheetCase{"DimensionClaimingTheWholeSheet",
+        TSheetCase {"DimensionClaimingTheWholeSheet",
             WorksheetXml(TenCellsWithoutReferences, "A1:XFD1048576"), "", 1'048'576, 16'384,
-            {{1, 1, "1"}, {1, 2, "2"}, {1, 3, "3"}, {1, 4, "4"}, {1, 5, "5"}, {1, 6, "6"}, {1, 7, "7"}, {1, 8, "8"}, {1, 9, "9"},
-                {1, 10, "10"}}},
-        TSheetCase{"DimensionAroundTheCells",
+            {{1, 1, "1"}, {1, 2, "2"}, {1, 3, "3"}, {1, 4, "4"}, {1, 5, "5"}, {1, 6, "6"}, {1, 7, "7"},
+                {1, 8, "8"}, {1, 9, "9"}, {1, 10, "10"}}},
+        TSheetCase {"DimensionAroundTheCells",
             WorksheetXml(R"(<row r="4"><c r="D4"><v>1</v></c></row>)", "C3:E6"), "", 4, 3, {{2, 2, "1"}}},
-        TSheetCase{"DimensionThatMissesCellsGivesWayToTheirBounds",
-            WorksheetXml(R"(<row r="2"><c r="B2"><v>1</v></c></row><row r="3"><c r="C3"><v>2</v></c></row>)", "A1:B2"), "", 2, 2,
-            {{1, 1, "1"}, {2, 2, "2"}}},
-        TSheetCase{"DimensionThatDoesNotParseGivesWayToTheBounds",
-            WorksheetXml(R"(<row r="3"><c r="C3"><v>1</v></c><c r="D3"><v>2</v></c></row>)", "C3:XFE9"), "", 1, 2,
-            {{1, 1, "1"}, {1, 2, "2"}}},
-        TSheetCase{"SheetWithoutValuesIsOneEmptyCell",
+        TSheetCase {"DimensionThatMissesCellsGivesWayToTheirBounds",
+            WorksheetXml(
+                R"(<row r="2"><c r="B2"><v>1</v></c></row><row r="3"><c r="C3"><v>2</v></c></row>)", "A1:B2"),
+            "", 2, 2, {{1, 1, "1"}, {2, 2, "2"}}},
+        TSheetCase {"DimensionThatDoesNotParseGivesWayToTheBounds",
+            WorksheetXml(R"(<row r="3"><c r="C3"><v>1</v></c><c r="D3"><v>2</v></c></row>)", "C3:XFE9"), "",
+            1, 2, {{1, 1, "1"}, {1, 2, "2"}}},
+        TSheetCase {"SheetWithoutValuesIsOneEmptyCell",
             WorksheetXml(R"(<row r="2"><c r="B2" s="1"/></row>)", "A1:C5"), "", 1, 1, {}},
-        TSheetCase{"NamespacePrefixesAndCdata",
+        TSheetCase {"NamespacePrefixesAndCdata",
             R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>)"
             R"(<x:row r="1"><x:c r="A1" t="inlineStr"><x:is><x:t><![CDATA[<tag>]]> &amp; more</x:t></x:is></x:c></x:row>)"
             R"(</x:sheetData></x:worksheet>)",
@@ -250,7 +265,8 @@ TEST_F(ExcelXlsxWorkbookTest, LargeSheetReadsAcrossParsePieces)
     constexpr int rows = 30'000;
     std::string sheetData;
     for (int row = 1; row <= rows; ++row)
-        sheetData += "<row><c><v>" + std::to_string(row) + "</v></c><c t=\"inlineStr\"><is><t>r" + std::to_string(row) + "</t></is></c></row>";
+        sheetData += "<row><c><v>" + std::to_string(row) + "</v></c><c t=\"inlineStr\"><is><t>r"
+            + std::to_string(row) + "</t></is></c></row>";
     const std::unique_ptr<TWorkbook> workbook = OpenSheet(WorksheetXml(sheetData));
     const TRangeValue& range = workbook->Worksheets().Item(1).UsedRangeValue();
     ASSERT_EQ(range.RowCount(), rows);
@@ -265,7 +281,8 @@ TEST_F(ExcelXlsxWorkbookTest, LargeSheetReadsAcrossParsePieces)
 
 TEST_F(ExcelXlsxWorkbookTest, ReadsPartsStoredAsUtf16)
 {
-    const QString sheet = QString::fromStdString(WorksheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Wärme</t></is></c></row>)"))
+    const QString sheet = QString::fromStdString(
+        WorksheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Wärme</t></is></c></row>)"))
                               .replace(QStringLiteral("UTF-8"), QStringLiteral("UTF-16"));
     std::string utf16("\xFF\xFE", 2);
     utf16.append(reinterpret_cast<const char*>(sheet.utf16()), static_cast<size_t>(sheet.size()) * 2);
@@ -303,17 +320,23 @@ void PrintTo(const TSheetErrorCase& c, std::ostream* os)
     *os << c.Name;
 }
 
-class ExcelXlsxSheetErrorTest : public ExcelXlsxWorkbookTest, public testing::WithParamInterface<TSheetErrorCase> {};
+class ExcelXlsxSheetErrorTest : public ExcelXlsxWorkbookTest,
+                                public testing::WithParamInterface<TSheetErrorCase>
+{
+};
 
 TEST_P(ExcelXlsxSheetErrorTest, FailsNamingFileSheetPartAndProblem)
 {
     const TSheetErrorCase& c = GetParam();
-    const std::unique_ptr<TWorkbook> workbook = OpenSheet(c.SheetXml, SharedStringsXml("<si><t>only</t></si>"));
+    const std::unique_ptr<TWorkbook> workbook
+        = OpenSheet(c.SheetXml, SharedStringsXml("<si><t>only</t></si>"));
     try {
         workbook->Worksheets().Item(1).UsedRangeValue();
         FAIL() << "no exception";
     } catch (const Exception& e) {
-        const QString prefix = QStringLiteral("Cannot read workbook \"%1\": worksheet \"S\": xl/worksheets/sheet1.xml: ").arg(Path("sheet.xlsx"));
+        const QString prefix
+            = QStringLiteral("Cannot read workbook \"%1\": worksheet \"S\": xl/worksheets/sheet1.xml: ")
+                  .arg(Path("sheet.xlsx"));
         EXPECT_TRUE(e.Message().startsWith(prefix)) << e.what();
         EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Problem))) << e.what();
     }
@@ -329,23 +352,37 @@ std::string Repeated(const std::string& text, int count)
 
 INSTANTIATE_TEST_SUITE_P(Sheets, ExcelXlsxSheetErrorTest,
     testing::Values(
-        TSheetErrorCase{"Doctype",
+        TSheetErrorCase {"Doctype",
             R"(<?xml version="1.0"?><!DOCTYPE worksheet [<!ENTITY boom "boom">]><worksheet><sheetData/></worksheet>)",
             "a DOCTYPE declaration is not allowed"},
-        TSheetErrorCase{"DeepNesting", WorksheetXml("<row>" + Repeated("<a>", 200) + Repeated("</a>", 200) + "</row>"), "the elements nest deeper than 128 levels"},
-        TSheetErrorCase{"MalformedXml", WorksheetXml(R"(<row r="1"><c r="A1"><v>1</c></v></row>)"), "XML error at byte"},
-        TSheetErrorCase{"UnclosedRoot", R"(<worksheet><sheetData></sheetData>)", "the XML ends before all its elements are closed"},
-        TSheetErrorCase{"WrongRoot", R"(<workbook/>)", "the root element is <workbook>, not <worksheet>"},
-        TSheetErrorCase{"RowZero", WorksheetXml(R"(<row r="0"/>)"), "invalid row number \"0\""},
-        TSheetErrorCase{"RowBeyondTheSheet", WorksheetXml(R"(<row r="1048577"/>)"), "invalid row number \"1048577\""},
-        TSheetErrorCase{"CellReferenceWithoutRow", WorksheetXml(R"(<row><c r="A"><v>1</v></c></row>)"), "invalid cell reference \"A\""},
-        TSheetErrorCase{"ColumnBeyondTheSheet", WorksheetXml(R"(<row><c r="XFE1"><v>1</v></c></row>)"), "invalid cell reference \"XFE1\""},
-        TSheetErrorCase{"TooManyCellsInARow", WorksheetXml("<row>" + Repeated("<c><v>1</v></c>", 16'385) + "</row>"), "row 1 has more than 16384 cells"},
-        TSheetErrorCase{"MissingSharedString", WorksheetXml(R"(<row><c r="B2" t="s"><v>1</v></c></row>)"), "cell B2: there is no shared string 1"},
-        TSheetErrorCase{"NotANumber", WorksheetXml(R"(<row><c r="C1"><v>12abc</v></c></row>)"), "cell C1: \"12abc\" is not a number"},
-        TSheetErrorCase{"InfiniteNumber", WorksheetXml(R"(<row><c r="C1"><v>inf</v></c></row>)"), "cell C1: \"inf\" is not a number"},
-        TSheetErrorCase{"NotABoolean", WorksheetXml(R"(<row><c r="A1" t="b"><v>2</v></c></row>)"), "cell A1: \"2\" is not a boolean"},
-        TSheetErrorCase{"UnknownType", WorksheetXml(R"(<row><c r="A1" t="x"><v>1</v></c></row>)"), "cell A1: unknown cell type \"x\""}),
+        TSheetErrorCase {"DeepNesting",
+            WorksheetXml("<row>" + Repeated("<a>", 200) + Repeated("</a>", 200) + "</row>"),
+            "the elements nest deeper than 128 levels"},
+        TSheetErrorCase {
+            "MalformedXml", WorksheetXml(R"(<row r="1"><c r="A1"><v>1</c></v></row>)"), "XML error at byte"},
+        TSheetErrorCase {"UnclosedRoot", R"(<worksheet><sheetData></sheetData>)",
+            "the XML ends before all its elements are closed"},
+        TSheetErrorCase {"WrongRoot", R"(<workbook/>)", "the root element is <workbook>, not <worksheet>"},
+        TSheetErrorCase {"RowZero", WorksheetXml(R"(<row r="0"/>)"), "invalid row number \"0\""},
+        TSheetErrorCase {
+            "RowBeyondTheSheet", WorksheetXml(R"(<row r="1048577"/>)"), "invalid row number \"1048577\""},
+        TSheetErrorCase {"CellReferenceWithoutRow", WorksheetXml(R"(<row><c r="A"><v>1</v></c></row>)"),
+            "invalid cell reference \"A\""},
+        TSheetErrorCase {"ColumnBeyondTheSheet", WorksheetXml(R"(<row><c r="XFE1"><v>1</v></c></row>)"),
+            "invalid cell reference \"XFE1\""},
+        TSheetErrorCase {"TooManyCellsInARow",
+            WorksheetXml("<row>" + Repeated("<c><v>1</v></c>", 16'385) + "</row>"),
+            "row 1 has more than 16384 cells"},
+        TSheetErrorCase {"MissingSharedString", WorksheetXml(R"(<row><c r="B2" t="s"><v>1</v></c></row>)"),
+            "cell B2: there is no shared string 1"},
+        TSheetErrorCase {"NotANumber", WorksheetXml(R"(<row><c r="C1"><v>12abc</v></c></row>)"),
+            "cell C1: \"12abc\" is not a number"},
+        TSheetErrorCase {"InfiniteNumber", WorksheetXml(R"(<row><c r="C1"><v>inf</v></c></row>)"),
+            "cell C1: \"inf\" is not a number"},
+        TSheetErrorCase {"NotABoolean", WorksheetXml(R"(<row><c r="A1" t="b"><v>2</v></c></row>)"),
+            "cell A1: \"2\" is not a boolean"},
+        TSheetErrorCase {"UnknownType", WorksheetXml(R"(<row><c r="A1" t="x"><v>1</v></c></row>)"),
+            "cell A1: unknown cell type \"x\""}),
     [](const testing::TestParamInfo<TSheetErrorCase>& testCase) { return std::string(testCase.param.Name); });
 
 } // namespace

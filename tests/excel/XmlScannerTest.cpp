@@ -1,5 +1,5 @@
-#include "excel/Limits.h"
 #include "excel/XmlScanner.h"
+#include "excel/Limits.h"
 #include "support/Exception.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@ namespace {
 
 std::string Text(std::string_view xml, TByteRange range)
 {
-    return std::string(xml.substr(static_cast<size_t>(range.Begin), static_cast<size_t>(range.End - range.Begin)));
+    return std::string(
+        xml.substr(static_cast<size_t>(range.Begin), static_cast<size_t>(range.End - range.Begin)));
 }
 
 std::string ScanError(std::string_view xml, std::string_view root = "root", std::string_view container = {})
@@ -44,7 +45,8 @@ TEST(ExcelXmlScannerTest, WithoutTheContainerThePrologueIsTheWholeRoot)
 
 TEST(ExcelXmlScannerTest, MarkupInsideCommentsCdataAndAttributesIsNoMarkup)
 {
-    const std::string content = R"(<!-- <fake> --><c a="x>y" b='</c>'><![CDATA[</c></root>]]></c><?pi <x/>?><d/>)";
+    const std::string content
+        = R"(<!-- <fake> --><c a="x>y" b='</c>'><![CDATA[</c></root>]]></c><?pi <x/>?><d/>)";
     const std::string xml = "<root>" + content + "</root>";
     const TXmlPieces pieces = ScanXmlPieces(xml, "root", {});
     ASSERT_EQ(pieces.Content.size(), 1u);
@@ -88,7 +90,9 @@ struct TBadXml
     const char* Problem;
 };
 
-class ExcelXmlScannerErrorTest : public testing::TestWithParam<TBadXml> {};
+class ExcelXmlScannerErrorTest : public testing::TestWithParam<TBadXml>
+{
+};
 
 TEST_P(ExcelXmlScannerErrorTest, Refuses)
 {
@@ -96,13 +100,17 @@ TEST_P(ExcelXmlScannerErrorTest, Refuses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, ExcelXmlScannerErrorTest,
-    testing::Values(TBadXml{R"(<!DOCTYPE root SYSTEM "http://example.com/x.dtd"><root/>)", "a DOCTYPE declaration is not allowed"},
-        TBadXml{R"(<root><!ENTITY a "b"></root>)", "a DOCTYPE declaration is not allowed"},
-        TBadXml{"<other/>", "the root element is <other>, not <root>"}, TBadXml{"<root/><root/>", "there is more than one root element"},
-        TBadXml{"", "there is no root element"}, TBadXml{"<root><a></root>", "the XML ends before all its elements are closed"},
-        TBadXml{"<root></a></root>", "an end tag without a start tag at byte 10"},
-        TBadXml{"<root><!-- open", "the XML ends inside a comment"}, TBadXml{R"(<root a=">)", "the XML ends inside a tag"},
-        TBadXml{"<root>< /root>", "a tag without a name at byte 6"}));
+    testing::Values(TBadXml {R"(<!DOCTYPE root SYSTEM "http://example.com/x.dtd"><root/>)",
+                        "a DOCTYPE declaration is not allowed"},
+        TBadXml {R"(<root><!ENTITY a "b"></root>)", "a DOCTYPE declaration is not allowed"},
+        TBadXml {"<other/>", "the root element is <other>, not <root>"},
+        TBadXml {"<root/><root/>", "there is more than one root element"},
+        TBadXml {"", "there is no root element"},
+        TBadXml {"<root><a></root>", "the XML ends before all its elements are closed"},
+        TBadXml {"<root></a></root>", "an end tag without a start tag at byte 10"},
+        TBadXml {"<root><!-- open", "the XML ends inside a comment"},
+        TBadXml {R"(<root a=">)", "the XML ends inside a tag"},
+        TBadXml {"<root>< /root>", "a tag without a name at byte 6"}));
 
 TEST(ExcelXmlScannerTest, RefusesDeepNesting)
 {

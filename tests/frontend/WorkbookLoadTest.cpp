@@ -1,7 +1,7 @@
+#include "frontend/WorkbookLoad.h"
 #include "support/Exception.h"
 #include "tests/QtPrinters.h"
 #include "tests/XlsxFile.h"
-#include "frontend/WorkbookLoad.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,7 +13,7 @@ namespace {
 // A first worksheet of n rows whose rows 14.. carry "Label r" and "Value r".
 TSheetRows TitleSheet(int rows, const QString& longLabel = {})
 {
-    TSheetRows title{QStringLiteral("Title"), {}};
+    TSheetRows title {QStringLiteral("Title"), {}};
     for (int r = 1; r <= rows; ++r)
         title.Rows.push_back({r == 14 && !longLabel.isEmpty() ? longLabel : QStringLiteral("Label %1").arg(r),
             QStringLiteral("Value %1").arg(r)});
@@ -28,8 +28,9 @@ TSheetRows MediaSheet(const QString& name, const char* line)
 
 TSheetRows ElectricitySheet()
 {
-    return {QStringLiteral("Electricity (AC)"), {Cells("com,A,B,C,D,E,F,tB,tC,tD,tE,tF,IC,AltIC,Types"),
-                                                     Cells(",1,0,1,8,0,255,,Active energy,,,,3,,6")}};
+    return {QStringLiteral("Electricity (AC)"),
+        {Cells("com,A,B,C,D,E,F,tB,tC,tD,tE,tF,IC,AltIC,Types"),
+            Cells(",1,0,1,8,0,255,,Active energy,,,,3,,6")}};
 }
 
 class LoadExcelFileTest : public testing::Test
@@ -44,21 +45,23 @@ protected:
 
     void Load(const QString& fileName)
     {
-        LoadExcelFile(Database, fileName, [this](const QString& line) { Log.append(line); }, [this] { Log.clear(); });
+        LoadExcelFile(
+            Database, fileName, [this](const QString& line) { Log.append(line); }, [this] { Log.clear(); });
     }
 
     QTemporaryDir Directory;
     TOBISData Database;
-    QStringList Log{QStringLiteral("old line")};
+    QStringList Log {QStringLiteral("old line")};
 };
 
 TEST_F(LoadExcelFileTest, LogsTheHeaderRowsTheMediaAndTheHint)
 {
     const QString fileName = Write({TitleSheet(25), ElectricitySheet()});
     Load(fileName);
-    QStringList expected{QStringLiteral("Processing file ") + fileName};
+    QStringList expected {QStringLiteral("Processing file ") + fileName};
     for (int r = 14; r <= 23; ++r)
-        expected.append(QStringLiteral("  Label %1").arg(r).leftJustified(35) + QStringLiteral("Value %1").arg(r));
+        expected.append(
+            QStringLiteral("  Label %1").arg(r).leftJustified(35) + QStringLiteral("Value %1").arg(r));
     expected << QStringLiteral("  Electricity (AC) done.") << QString()
              << QStringLiteral("Click the 'Search' button to display all the available OBIS codes");
     EXPECT_EQ(Log, expected);
@@ -99,14 +102,15 @@ TEST_F(LoadExcelFileTest, AMissingFileIsAnError)
 }
 
 // The two lines users have always seen, then the reader's own account of the problem.
-void ExpectSilentAbortWithTheStarLines(
-    const QString& fileName, const QString& problem, const std::function<void()>& load, const QStringList& log)
+void ExpectSilentAbortWithTheStarLines(const QString& fileName, const QString& problem,
+    const std::function<void()>& load, const QStringList& log)
 {
     EXPECT_THROW(load(), ESilentAbort);
     EXPECT_EQ(log,
         QStringList({QStringLiteral("Processing file ") + fileName,
             QStringLiteral("*** Microsoft Excel could not be found on this system, or"),
-            QStringLiteral("*** A document named %1 is already open, please close it before running Kestrune").arg(fileName),
+            QStringLiteral("*** A document named %1 is already open, please close it before running Kestrune")
+                .arg(fileName),
             QStringLiteral("*** ") + problem}));
 }
 
@@ -117,19 +121,22 @@ TEST_F(LoadExcelFileTest, AFileThatIsNoWorkbookEndsWithTheSilentAbort)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("these are notes, not a workbook");
     file.close();
-    ExpectSilentAbortWithTheStarLines(fileName,
-        QStringLiteral("Cannot read workbook \"%1\": the file is neither an .xlsx nor an .xls workbook").arg(fileName),
+    ExpectSilentAbortWithTheStarLines(
+        fileName,
+        QStringLiteral("Cannot read workbook \"%1\": the file is neither an .xlsx nor an .xls workbook")
+            .arg(fileName),
         [&] { Load(fileName); }, Log);
     EXPECT_EQ(Database.AllMediaData[1], nullptr);
 }
 
 TEST_F(LoadExcelFileTest, AFirstWorksheetWithoutASecondColumnEndsWithTheSilentAbort)
 {
-    TSheetRows oneColumn{QStringLiteral("Title"), {}};
+    TSheetRows oneColumn {QStringLiteral("Title"), {}};
     for (int r = 1; r <= 14; ++r)
         oneColumn.Rows.push_back({QStringLiteral("row %1").arg(r)});
     const QString fileName = Write({oneColumn, ElectricitySheet()});
-    ExpectSilentAbortWithTheStarLines(fileName, QStringLiteral("The first worksheet has no second column"), [&] { Load(fileName); }, Log);
+    ExpectSilentAbortWithTheStarLines(
+        fileName, QStringLiteral("The first worksheet has no second column"), [&] { Load(fileName); }, Log);
 }
 
 TEST_F(LoadExcelFileTest, ADefinitionErrorReachesTheCallerWithoutTheClosingLines)
@@ -142,11 +149,13 @@ TEST_F(LoadExcelFileTest, ADefinitionErrorReachesTheCallerWithoutTheClosingLines
         FAIL() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(),
-            QStringLiteral("MediaNr=1, LineNr=3, \"Variable VOLT not found\" line 3 in media Electricity (AC)"));
+            QStringLiteral(
+                "MediaNr=1, LineNr=3, \"Variable VOLT not found\" line 3 in media Electricity (AC)"));
     }
     EXPECT_EQ(Log,
         QStringList({QStringLiteral("Processing file ") + fileName,
-            QStringLiteral("*** MediaNr=1, LineNr=3, \"Variable VOLT not found\" line 3 in media Electricity (AC)"),
+            QStringLiteral(
+                "*** MediaNr=1, LineNr=3, \"Variable VOLT not found\" line 3 in media Electricity (AC)"),
             QStringLiteral("*** The import failed: the definitions are those held before it")}));
 }
 
@@ -155,13 +164,13 @@ TEST_F(LoadExcelFileTest, ADefinitionErrorReachesTheCallerWithoutTheClosingLines
 TEST_F(LoadExcelFileTest, AWorkbookThatFailsHalfWayLeavesTheDatabaseAsItWas)
 {
     Load(Write({TitleSheet(3), ElectricitySheet()}));
-    const QStringList before = Database.GetMatchingLines({}, {}, TOBISCode{}, {});
+    const QStringList before = Database.GetMatchingLines({}, {}, TOBISCode {}, {});
     TSheetRows bad = ElectricitySheet();
     bad.Rows.push_back(Cells(",1,0,VOLT,8,0,255,,,,,,,,"));
     const TSheetRows water = MediaSheet(QStringLiteral("Water"), ",8,0,1,0,0,255,,Water volume,,,,,,");
     EXPECT_THROW(Load(Write({TitleSheet(3), bad, water})), Exception);
     EXPECT_TRUE(Log.contains(QStringLiteral("  Water (cold) done.")));
-    EXPECT_EQ(Database.GetMatchingLines({}, {}, TOBISCode{}, {}), before);
+    EXPECT_EQ(Database.GetMatchingLines({}, {}, TOBISCode {}, {}), before);
     EXPECT_EQ(Database.AllWords(), QStringList({QStringLiteral("Active"), QStringLiteral("energy")}));
 }
 
@@ -175,7 +184,8 @@ TEST_F(LoadExcelFileTest, AnotherWorkbookReplacesTheListsItReadsAndTheWords)
         = MediaSheet(QStringLiteral("Electricity (AC)"), ",1,0,2,8,0,255,,Reactive power,,,,,,");
     Load(Write({TitleSheet(3), electricity}));
     EXPECT_EQ(Database.AllWords(),
-        QStringList({QStringLiteral("Gas"), QStringLiteral("power"), QStringLiteral("Reactive"), QStringLiteral("volume")}));
+        QStringList({QStringLiteral("Gas"), QStringLiteral("power"), QStringLiteral("Reactive"),
+            QStringLiteral("volume")}));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "obisdata/Cipher.h"
+#include "TestDatabase.h"
 #include "obisdata/Model.h"
 #include "support/Exception.h"
-#include "TestDatabase.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -104,7 +104,8 @@ TEST(CipheredContainer, RejectsASizeThatIsNotWholeBlocks)
             ADD_FAILURE() << "accepted " << size << " bytes";
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(),
-                QStringLiteral("Damaged database container: its size of %1 bytes is not a whole number of 8-byte blocks")
+                QStringLiteral(
+                    "Damaged database container: its size of %1 bytes is not a whole number of 8-byte blocks")
                     .arg(size));
         }
     }

@@ -1,7 +1,7 @@
 #include "obisdata/Codes.h"
+#include "TestDatabase.h"
 #include "obisdata/Model.h"
 #include "support/Exception.h"
-#include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@ struct CodeTextCase
     std::array<quint8, 6> Expected;
 };
 
-class OBISStrToOBISCodeAccepts : public testing::TestWithParam<CodeTextCase> {};
+class OBISStrToOBISCodeAccepts : public testing::TestWithParam<CodeTextCase>
+{
+};
 
 TEST_P(OBISStrToOBISCodeAccepts, ReadsAllSixFields)
 {
@@ -22,12 +24,17 @@ TEST_P(OBISStrToOBISCodeAccepts, ReadsAllSixFields)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, OBISStrToOBISCodeAccepts,
-    testing::Values(CodeTextCase{"1.0.1.8.0.255", {1, 0, 1, 8, 0, 255}},
-        CodeTextCase{"1.0.1.8.0.255.", {1, 0, 1, 8, 0, 255}}, CodeTextCase{"1.$1F.1.8.0.255", {1, 31, 1, 8, 0, 255}},
-        CodeTextCase{"0100010800ff", {1, 0, 1, 8, 0, 255}}, CodeTextCase{"0100010800FF", {1, 0, 1, 8, 0, 255}},
-        CodeTextCase{"0100010800F", {1, 0, 1, 8, 0, 15}}, CodeTextCase{"0.0.96.1.0.255", {0, 0, 96, 1, 0, 255}}));
+    testing::Values(CodeTextCase {"1.0.1.8.0.255", {1, 0, 1, 8, 0, 255}},
+        CodeTextCase {"1.0.1.8.0.255.", {1, 0, 1, 8, 0, 255}},
+        CodeTextCase {"1.$1F.1.8.0.255", {1, 31, 1, 8, 0, 255}},
+        CodeTextCase {"0100010800ff", {1, 0, 1, 8, 0, 255}},
+        CodeTextCase {"0100010800FF", {1, 0, 1, 8, 0, 255}},
+        CodeTextCase {"0100010800F", {1, 0, 1, 8, 0, 15}},
+        CodeTextCase {"0.0.96.1.0.255", {0, 0, 96, 1, 0, 255}}));
 
-class OBISStrToOBISCodeRejects : public testing::TestWithParam<const char*> {};
+class OBISStrToOBISCodeRejects : public testing::TestWithParam<const char*>
+{
+};
 
 TEST_P(OBISStrToOBISCodeRejects, NamesTheInput)
 {
@@ -47,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, OBISStrToOBISCodeRejects,
 
 TEST(OBISCodeToOBISStr, WritesDecimalFieldsThatReadBack)
 {
-    const TOBISCode code{{1, 0, 1, 8, 0, 255}};
+    const TOBISCode code {{1, 0, 1, 8, 0, 255}};
     EXPECT_EQ(TOBISData::OBISCodeToOBISStr(code), QStringLiteral("1.0.1.8.0.255"));
     EXPECT_EQ(TOBISData::OBISStrToOBISCode(TOBISData::OBISCodeToOBISStr(code)), code);
 }
@@ -60,7 +67,9 @@ struct PatternCase
     TValueKind Kind;
 };
 
-class PatternText : public testing::TestWithParam<PatternCase> {};
+class PatternText : public testing::TestWithParam<PatternCase>
+{
+};
 
 TEST_P(PatternText, HasKindAndText)
 {
@@ -76,19 +85,19 @@ TValue Added(TValue value, std::initializer_list<std::pair<quint8, quint8>> rang
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, PatternText,
-    testing::Values(PatternCase{"none", TValue{}, "", TValueKind::vkNone},
-        PatternCase{"single", Single(96), "96", TValueKind::vkSingle},
-        PatternCase{"range", Range(0, 255), "[0-255]", TValueKind::vkRange},
-        PatternCase{"emptyRange", Range(5, 3), "[5-3]", TValueKind::vkRange},
-        PatternCase{"newPlusOneValue", Added({}, {{5, 5}}), "5", TValueKind::vkSingle},
-        PatternCase{"newPlusRange", Added({}, {{1, 3}}), "[1-3]", TValueKind::vkRange},
-        PatternCase{"rangePlusValue", Added(Range(1, 3), {{5, 5}}), "[1-3,5]", TValueKind::vkSet},
-        PatternCase{"singlePlusSame", Added(Single(5), {{5, 5}}), "[5]", TValueKind::vkSet},
-        PatternCase{"adjacentRanges", Added(Range(1, 2), {{3, 4}}), "[1-4]", TValueKind::vkSet},
-        PatternCase{"runsOfTwo", Added({}, {{1, 3}, {5, 5}, {7, 8}}), "[1-3,5,7-8]", TValueKind::vkSet},
-        PatternCase{"everything", Added({}, {{0, 0}, {1, 255}}), "[0-255]", TValueKind::vkSet},
-        PatternCase{"ends", Added({}, {{0, 0}, {255, 255}}), "[0,255]", TValueKind::vkSet},
-        PatternCase{"setPlusEmptyRange", Added(Single(5), {{9, 7}}), "[5]", TValueKind::vkSet}),
+    testing::Values(PatternCase {"none", TValue {}, "", TValueKind::vkNone},
+        PatternCase {"single", Single(96), "96", TValueKind::vkSingle},
+        PatternCase {"range", Range(0, 255), "[0-255]", TValueKind::vkRange},
+        PatternCase {"emptyRange", Range(5, 3), "[5-3]", TValueKind::vkRange},
+        PatternCase {"newPlusOneValue", Added({}, {{5, 5}}), "5", TValueKind::vkSingle},
+        PatternCase {"newPlusRange", Added({}, {{1, 3}}), "[1-3]", TValueKind::vkRange},
+        PatternCase {"rangePlusValue", Added(Range(1, 3), {{5, 5}}), "[1-3,5]", TValueKind::vkSet},
+        PatternCase {"singlePlusSame", Added(Single(5), {{5, 5}}), "[5]", TValueKind::vkSet},
+        PatternCase {"adjacentRanges", Added(Range(1, 2), {{3, 4}}), "[1-4]", TValueKind::vkSet},
+        PatternCase {"runsOfTwo", Added({}, {{1, 3}, {5, 5}, {7, 8}}), "[1-3,5,7-8]", TValueKind::vkSet},
+        PatternCase {"everything", Added({}, {{0, 0}, {1, 255}}), "[0-255]", TValueKind::vkSet},
+        PatternCase {"ends", Added({}, {{0, 0}, {255, 255}}), "[0,255]", TValueKind::vkSet},
+        PatternCase {"setPlusEmptyRange", Added(Single(5), {{9, 7}}), "[5]", TValueKind::vkSet}),
     CaseName());
 
 TEST(TValue, AddRangeKeepsTheBytesOfTheFormerKind)
@@ -111,7 +120,7 @@ TEST(TValue, HasElementCoversExactlyThePattern)
     set.AddRange(200, 200);
     for (int b = 0; b < 256; ++b) {
         const auto value = static_cast<quint8>(b);
-        EXPECT_FALSE(TValue{}.HasElement(value));
+        EXPECT_FALSE(TValue {}.HasElement(value));
         EXPECT_EQ(Single(96).HasElement(value), b == 96);
         EXPECT_EQ(Range(10, 20).HasElement(value), b >= 10 && b <= 20);
         EXPECT_FALSE(Range(5, 3).HasElement(value));

@@ -1,7 +1,7 @@
 #include "obisdata/CsvFiles.h"
+#include "TestDatabase.h"
 #include "obisdata/Model.h"
 #include "support/Exception.h"
-#include "TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,9 @@ struct SplitCase
     QStringList Fields;
 };
 
-class CsvSplitting : public testing::TestWithParam<SplitCase> {};
+class CsvSplitting : public testing::TestWithParam<SplitCase>
+{
+};
 
 TEST_P(CsvSplitting, FollowsTheQuotingRules)
 {
@@ -26,19 +28,18 @@ TEST_P(CsvSplitting, FollowsTheQuotingRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CsvSplitting,
-    testing::Values(SplitCase{"plain", "a,b", Lines({"a", "b"})},
-        SplitCase{"nothingTrimmed", " a , b ", Lines({" a ", " b "})},
-        SplitCase{"trailingComma", "a,", Lines({"a", ""})},
-        SplitCase{"onlyCommas", ",,", Lines({"", "", ""})},
-        SplitCase{"leadingComma", ",x", Lines({"", "x"})},
-        SplitCase{"quotedComma", "\"a,b\",c", Lines({"a,b", "c"})},
-        SplitCase{"doubledQuote", "\"say \"\"hi\"\"\",x", Lines({"say \"hi\"", "x"})},
-        SplitCase{"textAfterClosingQuote", "\"ab\"cd,x", Lines({"ab", "cd", "x"})},
-        SplitCase{"quotedThenTrailingComma", "\"ab\",", Lines({"ab", ""})},
-        SplitCase{"unclosedQuote", "x,\"open, still", Lines({"x", "open, still"})},
-        SplitCase{"quoteInsideUnquoted", "a\"b,c", Lines({"a\"b", "c"})},
-        SplitCase{"emptyQuoted", "\"\",x", Lines({"", "x"})},
-        SplitCase{"empty", "", {}}),
+    testing::Values(SplitCase {"plain", "a,b", Lines({"a", "b"})},
+        SplitCase {"nothingTrimmed", " a , b ", Lines({" a ", " b "})},
+        SplitCase {"trailingComma", "a,", Lines({"a", ""})},
+        SplitCase {"onlyCommas", ",,", Lines({"", "", ""})},
+        SplitCase {"leadingComma", ",x", Lines({"", "x"})},
+        SplitCase {"quotedComma", "\"a,b\",c", Lines({"a,b", "c"})},
+        SplitCase {"doubledQuote", "\"say \"\"hi\"\"\",x", Lines({"say \"hi\"", "x"})},
+        SplitCase {"textAfterClosingQuote", "\"ab\"cd,x", Lines({"ab", "cd", "x"})},
+        SplitCase {"quotedThenTrailingComma", "\"ab\",", Lines({"ab", ""})},
+        SplitCase {"unclosedQuote", "x,\"open, still", Lines({"x", "open, still"})},
+        SplitCase {"quoteInsideUnquoted", "a\"b,c", Lines({"a\"b", "c"})},
+        SplitCase {"emptyQuoted", "\"\",x", Lines({"", "x"})}, SplitCase {"empty", "", {}}),
     CaseName());
 
 // A directory of CSV definition files written for one test.
@@ -81,10 +82,12 @@ TEST_F(CsvDirectory, ReplacesOnlyTheMediaOfThePresentFilesAndExpandsTables)
     AddLines(database, 3, {",3,0,1,8,0,255,,replaced,,,,,,"});
     Write(QStringLiteral("3.csv"), "N1E,,,,,0,,,,,zero\n,3,0,1,8,0,255,,$1,,,,,,\n");
 
-    EXPECT_EQ(Load(database, Path()), QStringList{QStringLiteral("Processing file : ") + Path() + QStringLiteral("3.csv")});
+    EXPECT_EQ(Load(database, Path()),
+        QStringList {QStringLiteral("Processing file : ") + Path() + QStringLiteral("3.csv")});
     EXPECT_EQ(database.AllMediaData[1]->Items.front()->Texts[1], QStringLiteral("kept"));
     ASSERT_EQ(database.AllMediaData[3]->Items.size(), 1U);
-    EXPECT_EQ(database.AllMediaData[3]->Items.front()->ToString(), QStringLiteral("*2|{A=3, B=0, C=1, D=8, E=0, F=255}|zero"));
+    EXPECT_EQ(database.AllMediaData[3]->Items.front()->ToString(),
+        QStringLiteral("*2|{A=3, B=0, C=1, D=8, E=0, F=255}|zero"));
 }
 
 TEST_F(CsvDirectory, ReadsMedia0LastAndAddsTheDigitWithoutASeparator)
@@ -94,8 +97,10 @@ TEST_F(CsvDirectory, ReadsMedia0LastAndAddsTheDigitWithoutASeparator)
     TOBISData database;
     const QString prefix = Directory.filePath(QStringLiteral("defs"));
     const QString processing = QStringLiteral("Processing file : ") + prefix;
-    EXPECT_EQ(Load(database, prefix), QStringList({processing + QStringLiteral("7.csv"), processing + QStringLiteral("0.csv")}));
-    EXPECT_EQ(database.AllMediaData[7]->Items.back()->ToString(), QStringLiteral("&1|{A=7, B=0, C=1, D=0, E=0, F=255}|Clock"));
+    EXPECT_EQ(Load(database, prefix),
+        QStringList({processing + QStringLiteral("7.csv"), processing + QStringLiteral("0.csv")}));
+    EXPECT_EQ(database.AllMediaData[7]->Items.back()->ToString(),
+        QStringLiteral("&1|{A=7, B=0, C=1, D=0, E=0, F=255}|Clock"));
 }
 
 TEST_F(CsvDirectory, SkipsShortLinesAndLinesWithoutKindAndFieldAButCountsThem)
@@ -117,7 +122,8 @@ TEST_F(CsvDirectory, ALineOfACommaAndATextIsAnItemLine)
 TEST_F(CsvDirectory, AnErrorStopsTheLoadAndKeepsWhatWasRead)
 {
     Write(QStringLiteral("2.csv"), ",2,0,1,8,0,255,,one,,,,,,\n");
-    Write(QStringLiteral("5.csv"), "def,ALL = *\n,5,0,1,8,0,255,,two,,,,,,\ncom\n,5,0,VOLT,8,0,255,,,,,,,,\n");
+    Write(
+        QStringLiteral("5.csv"), "def,ALL = *\n,5,0,1,8,0,255,,two,,,,,,\ncom\n,5,0,VOLT,8,0,255,,,,,,,,\n");
     TOBISData database;
     EXPECT_EQ(LoadError(database), QStringLiteral("MediaNr=5, LineNr=4, \"Variable VOLT not found\" line 4"));
     EXPECT_EQ(database.AllMediaData[5]->Items.size(), 1U);

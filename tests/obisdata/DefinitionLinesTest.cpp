@@ -1,6 +1,6 @@
+#include "TestDatabase.h"
 #include "obisdata/Model.h"
 #include "support/Exception.h"
-#include "TestDatabase.h"
 
 #include <QLoggingCategory>
 
@@ -9,9 +9,10 @@
 namespace {
 
 // An item line: kind "", field A, B..F, then the texts and classes given.
-QStringList Item(const char* a, std::array<const char*, 5> codes, std::initializer_list<const char*> rest = {})
+QStringList Item(
+    const char* a, std::array<const char*, 5> codes, std::initializer_list<const char*> rest = {})
 {
-    QStringList fields{QString(), QString::fromUtf8(a)};
+    QStringList fields {QString(), QString::fromUtf8(a)};
     for (const char* code : codes)
         fields.append(QString::fromUtf8(code));
     for (const char* field : rest)
@@ -54,7 +55,9 @@ struct MessageCase
     QString Expected;
 };
 
-class DefinitionLineErrors : public testing::TestWithParam<MessageCase> {};
+class DefinitionLineErrors : public testing::TestWithParam<MessageCase>
+{
+};
 
 TEST_P(DefinitionLineErrors, CarryTheirMessage)
 {
@@ -65,63 +68,75 @@ TEST_P(DefinitionLineErrors, CarryTheirMessage)
     EXPECT_TRUE(database.AllMediaData[1]->Items.empty());
 }
 
-const std::array<const char*, 5> Codes{"0", "1", "8", "0", "255"};
+const std::array<const char*, 5> Codes {"0", "1", "8", "0", "255"};
 
 INSTANTIATE_TEST_SUITE_P(Lines, DefinitionLineErrors,
-    testing::Values(MessageCase{"emptyLine", {}, LineError(1, 12, "Empty line")},
-        MessageCase{"upperCaseCom", Fields({"COM", "x"}), LineError(1, 12, "Illegal line")},
-        MessageCase{"mixedCaseCom", Fields({"Com"}), LineError(1, 12, "Illegal line")},
-        MessageCase{"otherKind", Fields({"x"}), LineError(1, 12, "Illegal line")},
-        MessageCase{"markerAlone", Fields({"N"}), "Range check error"},
-        MessageCase{"markerWithoutColumn", Fields({"N3"}), "Range check error"},
-        MessageCase{"markerBadDigit", Fields({"NXC"}), "Range check error"},
-        MessageCase{"markerBadColumn", Fields({"N3G", "1"}), "Range check error"},
-        MessageCase{"markerLowerColumn", Fields({"N3c", "1"}), "Range check error"},
-        MessageCase{"tableIndexNotInteger", Fields({"N1C", "", "", "abc"}), "'abc' is not a valid integer value"},
-        MessageCase{"tableIndexNegative", Fields({"N1C", "", "", "-1", "", "", "", "", "x"}), "Argument out of range"},
-        MessageCase{"tableIndexBeyondAByte", Fields({"N1C", "", "", "256", "", "", "", "", "x"}), "Argument out of range"},
-        MessageCase{"tableWithoutIndexField", Fields({"N1C", "", ""}), "List index out of bounds (3)"},
-        MessageCase{"tableWithoutTextField", Fields({"N1C", "", "", "2"}), "List index out of bounds (8)"},
-        MessageCase{"variableWithoutField", Fields({"def"}), "List index out of bounds (1)"},
-        MessageCase{"variableWithoutEqual", Fields({"def", "X 1-4"}), LineError(1, 12, "Illegal syntax")},
-        MessageCase{"variableBadPattern", Fields({"def", "X = 1-"}), LineError(1, 12, "Illegal syntax")},
-        MessageCase{"variableIllegalCharacter", Fields({"def", "é = 1"}), LineError(1, 12, "Illegal syntax")},
-        MessageCase{"fieldBMissing", Fields({"", "1"}), ItemError(12, LineError(1, 12, "Field B missing"))},
-        MessageCase{"fieldFMissing", Fields({"", "1", "0", "1", "8", "0"}), ItemError(12, LineError(1, 12, "Field F missing"))},
-        MessageCase{"twelveFields", Item("1", Codes).mid(0, 12), ItemError(12, "List index out of bounds (12)")},
-        MessageCase{"nineFields", Item("1", Codes).mid(0, 9), ItemError(12, "List index out of bounds (9)")},
-        MessageCase{"emptyFieldA", Item("", Codes), ItemError(12, LineError(1, 12, "Field \"A\" unknown"))},
-        MessageCase{"spacesFieldA", Item("  ", Codes), ItemError(12, LineError(1, 12, "Field \"A\" unknown"))},
-        MessageCase{"ampersAndOutsideMedia0", Item("&", Codes), ItemError(12, "Syntax error in cell containing \"&\"")},
-        MessageCase{"fieldAAboveAByte", Item("256", Codes), ItemError(12, "Range check error")},
-        MessageCase{"fieldAWrappedNegative", Item("4294967295", Codes), ItemError(12, "Range check error")},
-        MessageCase{"fieldASigned", Item("-5", Codes), ItemError(12, "Syntax error in cell containing \"-5\"")},
-        MessageCase{"fieldAIllegalCharacter", Item("1é", Codes), ItemError(12, "Syntax error in cell containing \"1é\"")},
-        MessageCase{"undefinedVariable", Item("1", {"0", "VOLT", "8", "0", "255"}),
+    testing::Values(MessageCase {"emptyLine", {}, LineError(1, 12, "Empty line")},
+        MessageCase {"upperCaseCom", Fields({"COM", "x"}), LineError(1, 12, "Illegal line")},
+        MessageCase {"mixedCaseCom", Fields({"Com"}), LineError(1, 12, "Illegal line")},
+        MessageCase {"otherKind", Fields({"x"}), LineError(1, 12, "Illegal line")},
+        MessageCase {"markerAlone", Fields({"N"}), "Range check error"},
+        MessageCase {"markerWithoutColumn", Fields({"N3"}), "Range check error"},
+        MessageCase {"markerBadDigit", Fields({"NXC"}), "Range check error"},
+        MessageCase {"markerBadColumn", Fields({"N3G", "1"}), "Range check error"},
+        MessageCase {"markerLowerColumn", Fields({"N3c", "1"}), "Range check error"},
+        MessageCase {
+            "tableIndexNotInteger", Fields({"N1C", "", "", "abc"}), "'abc' is not a valid integer value"},
+        MessageCase {"tableIndexNegative", Fields({"N1C", "", "", "-1", "", "", "", "", "x"}),
+            "Argument out of range"},
+        MessageCase {"tableIndexBeyondAByte", Fields({"N1C", "", "", "256", "", "", "", "", "x"}),
+            "Argument out of range"},
+        MessageCase {"tableWithoutIndexField", Fields({"N1C", "", ""}), "List index out of bounds (3)"},
+        MessageCase {"tableWithoutTextField", Fields({"N1C", "", "", "2"}), "List index out of bounds (8)"},
+        MessageCase {"variableWithoutField", Fields({"def"}), "List index out of bounds (1)"},
+        MessageCase {"variableWithoutEqual", Fields({"def", "X 1-4"}), LineError(1, 12, "Illegal syntax")},
+        MessageCase {"variableBadPattern", Fields({"def", "X = 1-"}), LineError(1, 12, "Illegal syntax")},
+        MessageCase {
+            "variableIllegalCharacter", Fields({"def", "é = 1"}), LineError(1, 12, "Illegal syntax")},
+        MessageCase {"fieldBMissing", Fields({"", "1"}), ItemError(12, LineError(1, 12, "Field B missing"))},
+        MessageCase {"fieldFMissing", Fields({"", "1", "0", "1", "8", "0"}),
+            ItemError(12, LineError(1, 12, "Field F missing"))},
+        MessageCase {
+            "twelveFields", Item("1", Codes).mid(0, 12), ItemError(12, "List index out of bounds (12)")},
+        MessageCase {"nineFields", Item("1", Codes).mid(0, 9), ItemError(12, "List index out of bounds (9)")},
+        MessageCase {"emptyFieldA", Item("", Codes), ItemError(12, LineError(1, 12, "Field \"A\" unknown"))},
+        MessageCase {
+            "spacesFieldA", Item("  ", Codes), ItemError(12, LineError(1, 12, "Field \"A\" unknown"))},
+        MessageCase {"ampersAndOutsideMedia0", Item("&", Codes),
+            ItemError(12, "Syntax error in cell containing \"&\"")},
+        MessageCase {"fieldAAboveAByte", Item("256", Codes), ItemError(12, "Range check error")},
+        MessageCase {"fieldAWrappedNegative", Item("4294967295", Codes), ItemError(12, "Range check error")},
+        MessageCase {
+            "fieldASigned", Item("-5", Codes), ItemError(12, "Syntax error in cell containing \"-5\"")},
+        MessageCase {"fieldAIllegalCharacter", Item("1é", Codes),
+            ItemError(12, "Syntax error in cell containing \"1é\"")},
+        MessageCase {"undefinedVariable", Item("1", {"0", "VOLT", "8", "0", "255"}),
             ItemError(12, LineError(1, 12, "Variable VOLT not found"))},
-        MessageCase{"lowerCaseUndefinedVariable", Item("1", {"0", "volt", "8", "0", "255"}),
+        MessageCase {"lowerCaseUndefinedVariable", Item("1", {"0", "volt", "8", "0", "255"}),
             ItemError(12, LineError(1, 12, "Variable VOLT not found"))},
-        MessageCase{"codeFieldDescending", Item("1", {"0", "5-3", "8", "0", "255"}),
+        MessageCase {"codeFieldDescending", Item("1", {"0", "5-3", "8", "0", "255"}),
             ItemError(12, LineError(1, 12, "Illegal syntax"))},
-        MessageCase{"codeFieldAboveAByte", Item("1", {"0", "300", "8", "0", "255"}),
+        MessageCase {"codeFieldAboveAByte", Item("1", {"0", "300", "8", "0", "255"}),
             ItemError(12, LineError(1, 12, "Illegal syntax"))},
-        MessageCase{"codeFieldStar", Item("1", {"0", "*", "8", "0", "255"}), ItemError(12, LineError(1, 12, "Illegal syntax"))},
-        MessageCase{"codeFieldNumberThenStar", Item("1", {"0", "1*", "8", "0", "255"}),
+        MessageCase {"codeFieldStar", Item("1", {"0", "*", "8", "0", "255"}),
             ItemError(12, LineError(1, 12, "Illegal syntax"))},
-        MessageCase{"codeFieldEmpty", Item("1", {"0", "", "8", "0", "255"}), ItemError(12, LineError(1, 12, "Illegal syntax"))},
-        MessageCase{"codeFieldNumberThenName", Item("1", {"0", "5 all", "8", "0", "255"}),
+        MessageCase {"codeFieldNumberThenStar", Item("1", {"0", "1*", "8", "0", "255"}),
             ItemError(12, LineError(1, 12, "Illegal syntax"))},
-        MessageCase{"codeFieldAmpersAnd", Item("1", {"0", "&", "8", "0", "255"}),
+        MessageCase {"codeFieldEmpty", Item("1", {"0", "", "8", "0", "255"}),
             ItemError(12, LineError(1, 12, "Illegal syntax"))},
-        MessageCase{"codeFieldIllegalCharacter", Item("1", {"0", "5é", "8", "0", "255"}),
+        MessageCase {"codeFieldNumberThenName", Item("1", {"0", "5 all", "8", "0", "255"}),
             ItemError(12, LineError(1, 12, "Illegal syntax"))},
-        MessageCase{"codeFieldOnlyIllegalCharacter", Item("1", {"0", "1", "8", "0", "\u00a0"}),
+        MessageCase {"codeFieldAmpersAnd", Item("1", {"0", "&", "8", "0", "255"}),
             ItemError(12, LineError(1, 12, "Illegal syntax"))},
-        MessageCase{"interfaceClassAboveAByte", Item("1", Codes, {"", "", "", "", "", "300"}),
+        MessageCase {"codeFieldIllegalCharacter", Item("1", {"0", "5é", "8", "0", "255"}),
+            ItemError(12, LineError(1, 12, "Illegal syntax"))},
+        MessageCase {"codeFieldOnlyIllegalCharacter", Item("1", {"0", "1", "8", "0", "\u00a0"}),
+            ItemError(12, LineError(1, 12, "Illegal syntax"))},
+        MessageCase {"interfaceClassAboveAByte", Item("1", Codes, {"", "", "", "", "", "300"}),
             ItemError(12, "Range check error")},
-        MessageCase{"interfaceClassDescending", Item("1", Codes, {"", "", "", "", "", "3-1"}),
+        MessageCase {"interfaceClassDescending", Item("1", Codes, {"", "", "", "", "", "3-1"}),
             ItemError(12, "Syntax error in cell containing \"3-1\"")},
-        MessageCase{"valueTypesIllegalCharacter", Item("1", Codes, {"", "", "", "", "", "", "", "6é"}),
+        MessageCase {"valueTypesIllegalCharacter", Item("1", Codes, {"", "", "", "", "", "", "", "6é"}),
             ItemError(12, "Syntax error in cell containing \"6é\"")}),
     CaseName());
 
@@ -137,7 +152,9 @@ struct PatternCase
     const char* Text;
 };
 
-class CodeFieldPatterns : public testing::TestWithParam<PatternCase> {};
+class CodeFieldPatterns : public testing::TestWithParam<PatternCase>
+{
+};
 
 TEST_P(CodeFieldPatterns, ReadAsOnePatternOrVariable)
 {
@@ -149,9 +166,10 @@ TEST_P(CodeFieldPatterns, ReadAsOnePatternOrVariable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, CodeFieldPatterns,
-    testing::Values(PatternCase{"7", "7"}, PatternCase{"0-255", "[0-255]"}, PatternCase{"1,5,9", "[1,5,9]"},
-        PatternCase{"1 2", "[1-2]"}, PatternCase{"1,,2", "[1-2]"}, PatternCase{"0x10", "16"},
-        PatternCase{"all", "[0-255]"}, PatternCase{"CHAN", "[0-64]"}, PatternCase{"ALL 5", "5"}, PatternCase{" 1-2,7 ", "[1-2,7]"}));
+    testing::Values(PatternCase {"7", "7"}, PatternCase {"0-255", "[0-255]"},
+        PatternCase {"1,5,9", "[1,5,9]"}, PatternCase {"1 2", "[1-2]"}, PatternCase {"1,,2", "[1-2]"},
+        PatternCase {"0x10", "16"}, PatternCase {"all", "[0-255]"}, PatternCase {"CHAN", "[0-64]"},
+        PatternCase {"ALL 5", "5"}, PatternCase {" 1-2,7 ", "[1-2,7]"}));
 
 TEST(ItemLine, FieldADecidesTheMediaList)
 {
@@ -165,7 +183,8 @@ TEST(ItemLine, FieldADecidesTheMediaList)
     for (int media : {0, 3, 9}) {
         EnsureMedia(database, media);
         database.ProcessLine(media, 3, Item("*", Codes));
-        EXPECT_EQ(FirstLine(database, media), QStringLiteral("3|{A=%1, B=0, C=1, D=8, E=0, F=255}|").arg(media));
+        EXPECT_EQ(
+            FirstLine(database, media), QStringLiteral("3|{A=%1, B=0, C=1, D=8, E=0, F=255}|").arg(media));
     }
 }
 
@@ -177,8 +196,10 @@ TEST(ItemLine, AmpersAndOnMedia0CopiesIntoEveryExistingList)
     database.ProcessLine(0, 5, Item("& ignored", Codes, {"Clock"}));
     EXPECT_EQ(FirstLine(database, 0), QStringLiteral("5|{A=0, B=0, C=1, D=8, E=0, F=255}|Clock"));
     for (int media : {1, 4, 7}) {
-        EXPECT_EQ(FirstLine(database, media), QStringLiteral("&5|{A=%1, B=0, C=1, D=8, E=0, F=255}|Clock").arg(media));
-        EXPECT_TRUE(database.AllMediaData[static_cast<std::size_t>(media)]->Items.front()->IsAmpersAndExpansion);
+        EXPECT_EQ(FirstLine(database, media),
+            QStringLiteral("&5|{A=%1, B=0, C=1, D=8, E=0, F=255}|Clock").arg(media));
+        EXPECT_TRUE(
+            database.AllMediaData[static_cast<std::size_t>(media)]->Items.front()->IsAmpersAndExpansion);
     }
     EXPECT_EQ(database.AllMediaData[2], nullptr);
 }
@@ -239,7 +260,8 @@ TEST(TableLine, FillsGapsWithEmptyEntriesAndIgnoresTrailingMarkerCharacters)
 TEST(TableLine, ATableCreatedByAFailingLineStays)
 {
     TOBISData database;
-    EXPECT_EQ(ErrorOf(database, 1, 1, Fields({"N4D", "", "", "", "x"})), QStringLiteral("'x' is not a valid integer value"));
+    EXPECT_EQ(ErrorOf(database, 1, 1, Fields({"N4D", "", "", "", "x"})),
+        QStringLiteral("'x' is not a valid integer value"));
     ASSERT_NE(database.AllMediaData[1]->Tables[4], nullptr);
     EXPECT_TRUE(database.AllMediaData[1]->Tables[4]->Entries.empty());
 }

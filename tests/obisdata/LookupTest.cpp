@@ -1,7 +1,7 @@
+#include "TestDatabase.h"
 #include "obisdata/Limits.h"
 #include "obisdata/Model.h"
 #include "support/Exception.h"
-#include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ QStringList TableLine(const char* marker, TColumn column, int index, const char*
 // An item line of media 1 covering every code 1.*.*.*.*.* with the given texts.
 QStringList ItemLine(const std::vector<const char*>& texts)
 {
-    QStringList fields{QString(), QStringLiteral("1")};
+    QStringList fields {QString(), QStringLiteral("1")};
     for (int i = 0; i < 5; ++i)
         fields.append(QStringLiteral("ALL"));
     for (const char* text : texts)
@@ -60,7 +60,9 @@ struct DescriptionCase
     const char* Expected;
 };
 
-class Descriptions : public Lookup, public testing::WithParamInterface<DescriptionCase> {};
+class Descriptions : public Lookup, public testing::WithParamInterface<DescriptionCase>
+{
+};
 
 TEST_P(Descriptions, ResolveThePlaceholders)
 {
@@ -68,21 +70,22 @@ TEST_P(Descriptions, ResolveThePlaceholders)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Descriptions,
-    testing::Values(DescriptionCase{"offsetAndField", {"", "Energy $(D-8)", "$E"}, "1.0.1.8.0.255", "Energy 0 0"},
-        DescriptionCase{"aboveAByte", {"$(B+1)"}, "1.255.1.8.0.255", "256"},
-        DescriptionCase{"negative", {"$(D-9)"}, "1.0.1.8.0.255", "-1"},
-        DescriptionCase{"lowerCaseLetter", {"$(d+1)"}, "1.0.1.8.0.255", "9"},
-        DescriptionCase{"withoutOffset", {"x$(B)yz"}, "1.7.1.8.0.255", "x7yz"},
-        DescriptionCase{"blanksInside", {"$( F + 2 )!"}, "1.0.1.8.0.3", "5)!"},
-        DescriptionCase{"offsetClosedByAnyCharacter", {"$(B+1]z"}, "1.1.1.8.0.255", "2z"},
-        DescriptionCase{"offsetAtTheEnd", {"$(B+1"}, "1.1.1.8.0.255", "2"},
-        DescriptionCase{"hexOffset", {"$(A+0x10)"}, "1.1.1.8.0.255", "17"},
-        DescriptionCase{"table", {"$2 total"}, "1.0.3.8.0.255", "Reactive power+ total"},
-        DescriptionCase{"tableTextWithPlaceholders", {"$4"}, "1.0.3.8.5.255", "rate 5"},
-        DescriptionCase{"emptyTextsSkipped", {"", "a", "", "b", ""}, "1.0.1.8.0.255", "a b"},
-        DescriptionCase{"noTexts", {}, "1.0.1.8.0.255", ""},
-        DescriptionCase{"dollarLast", {"cost $"}, "1.0.1.8.0.255", "cost $"},
-        DescriptionCase{"dollarBeforeOther", {"$0 $x $ $$A"}, "1.0.1.8.0.255", "$0 $x $ $1"}),
+    testing::Values(
+        DescriptionCase {"offsetAndField", {"", "Energy $(D-8)", "$E"}, "1.0.1.8.0.255", "Energy 0 0"},
+        DescriptionCase {"aboveAByte", {"$(B+1)"}, "1.255.1.8.0.255", "256"},
+        DescriptionCase {"negative", {"$(D-9)"}, "1.0.1.8.0.255", "-1"},
+        DescriptionCase {"lowerCaseLetter", {"$(d+1)"}, "1.0.1.8.0.255", "9"},
+        DescriptionCase {"withoutOffset", {"x$(B)yz"}, "1.7.1.8.0.255", "x7yz"},
+        DescriptionCase {"blanksInside", {"$( F + 2 )!"}, "1.0.1.8.0.3", "5)!"},
+        DescriptionCase {"offsetClosedByAnyCharacter", {"$(B+1]z"}, "1.1.1.8.0.255", "2z"},
+        DescriptionCase {"offsetAtTheEnd", {"$(B+1"}, "1.1.1.8.0.255", "2"},
+        DescriptionCase {"hexOffset", {"$(A+0x10)"}, "1.1.1.8.0.255", "17"},
+        DescriptionCase {"table", {"$2 total"}, "1.0.3.8.0.255", "Reactive power+ total"},
+        DescriptionCase {"tableTextWithPlaceholders", {"$4"}, "1.0.3.8.5.255", "rate 5"},
+        DescriptionCase {"emptyTextsSkipped", {"", "a", "", "b", ""}, "1.0.1.8.0.255", "a b"},
+        DescriptionCase {"noTexts", {}, "1.0.1.8.0.255", ""},
+        DescriptionCase {"dollarLast", {"cost $"}, "1.0.1.8.0.255", "cost $"},
+        DescriptionCase {"dollarBeforeOther", {"$0 $x $ $$A"}, "1.0.1.8.0.255", "$0 $x $ $1"}),
     CaseName());
 
 struct ErrorCase
@@ -93,7 +96,9 @@ struct ErrorCase
     int Error;
 };
 
-class LookupErrors : public Lookup, public testing::WithParamInterface<ErrorCase> {};
+class LookupErrors : public Lookup, public testing::WithParamInterface<ErrorCase>
+{
+};
 
 TEST_P(LookupErrors, NameTheErrorAndTheLine)
 {
@@ -106,13 +111,17 @@ TEST_P(LookupErrors, NameTheErrorAndTheLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LookupErrors,
-    testing::Values(ErrorCase{"missingTable", "$3", "1.0.1.8.0.255", 1},
-        ErrorCase{"emptyEntry", "$2", "1.0.2.8.0.255", 2}, ErrorCase{"beyondTheTable", "$2", "1.0.200.8.0.255", 2},
-        ErrorCase{"longIdentifier", "$(BC+1)", "1.0.1.8.0.255", 3}, ErrorCase{"noIdentifier", "$(1)", "1.0.1.8.0.255", 3},
-        ErrorCase{"openAtTheEnd", "$(", "1.0.1.8.0.255", 3}, ErrorCase{"illegalCharacter", "$(é+1)", "1.0.1.8.0.255", 3},
-        ErrorCase{"notAField", "$(G+1)", "1.0.1.8.0.255", 4}, ErrorCase{"badOperator", "$(B*2)", "1.0.1.8.0.255", 5},
-        ErrorCase{"noClose", "$(B", "1.0.1.8.0.255", 5}, ErrorCase{"noNumber", "$(B+)", "1.0.1.8.0.255", 6},
-        ErrorCase{"illegalNumber", "$(B+é)", "1.0.1.8.0.255", 6}),
+    testing::Values(ErrorCase {"missingTable", "$3", "1.0.1.8.0.255", 1},
+        ErrorCase {"emptyEntry", "$2", "1.0.2.8.0.255", 2},
+        ErrorCase {"beyondTheTable", "$2", "1.0.200.8.0.255", 2},
+        ErrorCase {"longIdentifier", "$(BC+1)", "1.0.1.8.0.255", 3},
+        ErrorCase {"noIdentifier", "$(1)", "1.0.1.8.0.255", 3},
+        ErrorCase {"openAtTheEnd", "$(", "1.0.1.8.0.255", 3},
+        ErrorCase {"illegalCharacter", "$(é+1)", "1.0.1.8.0.255", 3},
+        ErrorCase {"notAField", "$(G+1)", "1.0.1.8.0.255", 4},
+        ErrorCase {"badOperator", "$(B*2)", "1.0.1.8.0.255", 5},
+        ErrorCase {"noClose", "$(B", "1.0.1.8.0.255", 5}, ErrorCase {"noNumber", "$(B+)", "1.0.1.8.0.255", 6},
+        ErrorCase {"illegalNumber", "$(B+é)", "1.0.1.8.0.255", 6}),
     CaseName());
 
 TEST_F(Lookup, AReplacementThatBringsItselfBackEnds)
@@ -150,7 +159,8 @@ TEST_F(Lookup, TheMediaMustExist)
         return QString();
     };
     EXPECT_EQ(messageFor("12.0.1.8.0.255"), QStringLiteral("Code=12.0.1.8.0.255, illegal media 12"));
-    EXPECT_EQ(messageFor("3.0.1.8.0.255"), QStringLiteral("Code=3.0.1.8.0.255, no data available for media 3"));
+    EXPECT_EQ(
+        messageFor("3.0.1.8.0.255"), QStringLiteral("Code=3.0.1.8.0.255, no data available for media 3"));
 }
 
 } // namespace

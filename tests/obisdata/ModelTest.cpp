@@ -1,23 +1,25 @@
-#include "obisdata/Limits.h"
 #include "obisdata/Model.h"
-#include "support/Exception.h"
 #include "TestDatabase.h"
+#include "obisdata/Limits.h"
+#include "support/Exception.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::array<TValue, 6> Row17{Single(1), Single(0), Single(1), Single(8), Range(0, 4), Single(255)};
+const std::array<TValue, 6> Row17 {Single(1), Single(0), Single(1), Single(8), Range(0, 4), Single(255)};
 
 TEST(ResultLine, FollowsTheSevenSteps)
 {
     auto item = MakeItem(17, Row17, {"Active energy", "Total", "", "", ""});
     item->InterfaceClasses = std::make_unique<TValue>(Single(3));
     item->ValueTypes = std::make_unique<TValue>(Single(6));
-    EXPECT_EQ(item->ToString(), QStringLiteral("17|{A=1, B=0, C=1, D=8, E=[0-4], F=255}|Active energy; Total|IC=3 Types=6 "));
+    EXPECT_EQ(item->ToString(),
+        QStringLiteral("17|{A=1, B=0, C=1, D=8, E=[0-4], F=255}|Active energy; Total|IC=3 Types=6 "));
 
     item->IsTableExpansion = true;
-    EXPECT_EQ(item->ToString(), QStringLiteral("*17|{A=1, B=0, C=1, D=8, E=[0-4], F=255}|Active energy; Total|IC=3 Types=6 "));
+    EXPECT_EQ(item->ToString(),
+        QStringLiteral("*17|{A=1, B=0, C=1, D=8, E=[0-4], F=255}|Active energy; Total|IC=3 Types=6 "));
     item->IsAmpersAndExpansion = true;
     EXPECT_TRUE(item->ToString().startsWith(QStringLiteral("&*17|")));
 }
@@ -42,7 +44,8 @@ TEST(ResultLine, HasTheClassSectionWhenOnlyAClassIsSet)
 
 TEST(ResultLine, SkipsEmptyTextsWithoutLeavingSeparators)
 {
-    EXPECT_TRUE(MakeItem(1, Row17, {"a", "", "b", "", "c"})->ToString().endsWith(QStringLiteral("}|a; b; c")));
+    EXPECT_TRUE(
+        MakeItem(1, Row17, {"a", "", "b", "", "c"})->ToString().endsWith(QStringLiteral("}|a; b; c")));
 }
 
 TEST(TOBISItemData, CloneCopiesEverythingButTheFlags)
@@ -94,7 +97,8 @@ protected:
 
     void Add(qint32 lineNr, TValue e, const QStringList& texts)
     {
-        Media.Items.push_back(MakeItem(lineNr, {Single(1), Single(0), Single(1), Single(8), e, Single(255)}, texts));
+        Media.Items.push_back(
+            MakeItem(lineNr, {Single(1), Single(0), Single(1), Single(8), e, Single(255)}, texts));
     }
 
     QStringList ResultLines() const
@@ -131,8 +135,8 @@ TEST_F(TableExpansion, ExpandsEveryReferenceIntoAllPairs)
     table->Column = TColumn::F;
     table->Entries = {{"f0"}, {"f1"}};
     Media.Tables[7] = std::move(table);
-    Media.Items.push_back(
-        MakeItem(9, {Single(1), Single(0), Single(1), Single(8), Range(2, 3), Range(0, 1)}, {"$3", "$7", "", "", ""}));
+    Media.Items.push_back(MakeItem(
+        9, {Single(1), Single(0), Single(1), Single(8), Range(2, 3), Range(0, 1)}, {"$3", "$7", "", "", ""}));
     Media.ExpandTables();
     EXPECT_EQ(ResultLines(),
         Lines({"*9|{A=1, B=0, C=1, D=8, E=2, F=0}|two; f0", "*9|{A=1, B=0, C=1, D=8, E=2, F=1}|two; f1",
@@ -185,7 +189,8 @@ TEST_F(TableExpansion, StopsARowThatLeadsBackToItsTable)
         FAIL() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(),
-            QStringLiteral("Table 3 on line 12 refers to tables more than %1 levels deep").arg(MaxTableExpansionDepth));
+            QStringLiteral("Table 3 on line 12 refers to tables more than %1 levels deep")
+                .arg(MaxTableExpansionDepth));
     }
 }
 

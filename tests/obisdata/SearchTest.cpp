@@ -1,6 +1,6 @@
-#include "obisdata/Model.h"
 #include "obisdata/Search.h"
 #include "TestDatabase.h"
+#include "obisdata/Model.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,8 @@ protected:
 TEST_F(Search, WithoutFilterAndWordsListsEveryDefinitionMediaByMedia)
 {
     EXPECT_EQ(LineNumbers(Find({})), Lines({"20", "10", "11", "12", "13", "30"}));
-    EXPECT_EQ(Find({}).first(), QStringLiteral("20|{A=0, B=0, C=96, D=1, E=0, F=255}|Meter serial number|IC=1 Types=9 "));
+    EXPECT_EQ(Find({}).first(),
+        QStringLiteral("20|{A=0, B=0, C=96, D=1, E=0, F=255}|Meter serial number|IC=1 Types=9 "));
 }
 
 TEST_F(Search, FieldAChoosesTheMediaList)
@@ -76,7 +77,9 @@ struct WordCase
     QStringList Expected;
 };
 
-class SearchWords : public Search, public testing::WithParamInterface<WordCase> {};
+class SearchWords : public Search, public testing::WithParamInterface<WordCase>
+{
+};
 
 TEST_P(SearchWords, SelectsByWordsAndPhrases)
 {
@@ -86,27 +89,30 @@ TEST_P(SearchWords, SelectsByWordsAndPhrases)
 INSTANTIATE_TEST_SUITE_P(Cases, SearchWords,
     testing::Values(
         // "energy" ends the last text of 11 and 12 but the first of two texts of 10 ("energy;").
-        WordCase{"plainWord", Lines({"ENERGY"}), {}, Lines({"11", "12"})},
-        WordCase{"wordWithSemicolon", Lines({"energy;"}), {}, Lines({"10"})},
-        WordCase{"phraseFindsBoth", Lines({"\"energy\""}), {}, Lines({"10", "11", "12"})},
-        WordCase{"phraseInTheCodePart", Lines({"\"A=7\""}), {}, Lines({"30"})},
-        WordCase{"phraseInTheClassSection", Lines({"\"types=9\""}), {}, Lines({"20"})},
-        WordCase{"allPlusWords", Lines({"energy", "reactive"}), {}, Lines({"11"})},
-        WordCase{"minusWord", Lines({"energy"}), Lines({"reactive"}), Lines({"12"})},
-        WordCase{"minusWordWithSemicolonDoesNotCount", {}, Lines({"energy"}), Lines({"20", "10", "13", "30"})},
-        WordCase{"minusPhrase", {}, Lines({"\"energy\""}), Lines({"20", "13", "30"})},
-        WordCase{"emptyPhraseAsPlusRejectsAll", Lines({"\""}), {}, {}},
-        WordCase{"emptyPhraseAsMinusRejectsNone", {}, Lines({"\"\""}), Lines({"20", "10", "11", "12", "13", "30"})},
-        WordCase{"emptyEntriesAreIgnored", Lines({""}), Lines({""}), Lines({"20", "10", "11", "12", "13", "30"})},
-        WordCase{"placeholderWord", Lines({"b"}), {}, Lines({"13"})},
-        WordCase{"noMatch", Lines({"water"}), {}, {}}),
+        WordCase {"plainWord", Lines({"ENERGY"}), {}, Lines({"11", "12"})},
+        WordCase {"wordWithSemicolon", Lines({"energy;"}), {}, Lines({"10"})},
+        WordCase {"phraseFindsBoth", Lines({"\"energy\""}), {}, Lines({"10", "11", "12"})},
+        WordCase {"phraseInTheCodePart", Lines({"\"A=7\""}), {}, Lines({"30"})},
+        WordCase {"phraseInTheClassSection", Lines({"\"types=9\""}), {}, Lines({"20"})},
+        WordCase {"allPlusWords", Lines({"energy", "reactive"}), {}, Lines({"11"})},
+        WordCase {"minusWord", Lines({"energy"}), Lines({"reactive"}), Lines({"12"})},
+        WordCase {
+            "minusWordWithSemicolonDoesNotCount", {}, Lines({"energy"}), Lines({"20", "10", "13", "30"})},
+        WordCase {"minusPhrase", {}, Lines({"\"energy\""}), Lines({"20", "13", "30"})},
+        WordCase {"emptyPhraseAsPlusRejectsAll", Lines({"\""}), {}, {}},
+        WordCase {"emptyPhraseAsMinusRejectsNone", {}, Lines({"\"\""}),
+            Lines({"20", "10", "11", "12", "13", "30"})},
+        WordCase {
+            "emptyEntriesAreIgnored", Lines({""}), Lines({""}), Lines({"20", "10", "11", "12", "13", "30"})},
+        WordCase {"placeholderWord", Lines({"b"}), {}, Lines({"13"})},
+        WordCase {"noMatch", Lines({"water"}), {}, {}}),
     CaseName());
 
 TEST(SearchWordTest, NonAsciiLettersMatchOnlyInTheSameCase)
 {
     TOBISData database;
     AddLines(database, 1, {",1,0,1,8,0,255,,Énergie,,,,,,"});
-    const TOBISCode code{};
+    const TOBISCode code {};
     EXPECT_EQ(database.GetMatchingLines(Lines({"Énergie"}), {}, code, {}).size(), 1);
     EXPECT_EQ(database.GetMatchingLines(Lines({"éNERGIE"}), {}, code, {}).size(), 0);
     EXPECT_EQ(database.GetMatchingLines(Lines({"énergie"}), {}, code, {}).size(), 0);
@@ -116,7 +122,7 @@ TEST(SearchWordTest, ABarInATextEndsTheTextsSectionForWords)
 {
     TOBISData database;
     AddLines(database, 1, {",1,0,1,8,0,255,,left|right,,,,,,"});
-    const TOBISCode code{};
+    const TOBISCode code {};
     EXPECT_EQ(database.GetMatchingLines(Lines({"right"}), {}, code, {}).size(), 0);
     EXPECT_EQ(database.GetMatchingLines(Lines({"left"}), {}, code, {}).size(), 1);
     EXPECT_EQ(database.GetMatchingLines(Lines({"\"right\""}), {}, code, {}).size(), 1);
@@ -138,7 +144,7 @@ TEST(AllWords, IsBuiltOncePerContent)
     EXPECT_TRUE(database.AllWords().isEmpty());
     AddLines(database, 1, {",1,0,1,8,0,255,,Energy,,,,,,"});
     EXPECT_TRUE(database.AllWords().isEmpty());
-    EXPECT_TRUE(database.GetMatchingLines({}, {}, TOBISCode{}, {}).size() == 1);
+    EXPECT_TRUE(database.GetMatchingLines({}, {}, TOBISCode {}, {}).size() == 1);
 
     TOBISData loaded;
     AddLines(loaded, 1, {",1,0,1,8,0,255,,Power,,,,,,"});

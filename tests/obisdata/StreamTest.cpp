@@ -1,7 +1,7 @@
-#include "obisdata/Model.h"
 #include "obisdata/Stream.h"
-#include "support/Exception.h"
 #include "TestDatabase.h"
+#include "obisdata/Model.h"
+#include "support/Exception.h"
 
 #include <QBuffer>
 
@@ -25,8 +25,7 @@ std::unique_ptr<TOBISData> Loaded(QByteArray bytes)
 }
 
 // Runs write on a stream writer and returns the bytes it wrote.
-template <typename Write>
-QByteArray Written(Write write)
+template<typename Write> QByteArray Written(Write write)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -59,9 +58,12 @@ TEST(DatabaseStream, AnEmptyDatabaseIsFourteenZeroBytes)
 
 TEST(DatabaseStream, StringListsEndEveryEntryWithCrLf)
 {
-    EXPECT_EQ(Written([](TStreamWriter& S) { WriteStreamStrings(S, Lines({"active", "energy"})); }),
+    EXPECT_EQ(Written([](TStreamWriter& S) {
+        WriteStreamStrings(S, Lines({"active", "energy"}));
+    }),
         Int32(16) + Utf16(u"active\r\nenergy\r\n"));
-    EXPECT_EQ(Written([](TStreamWriter& S) { WriteStreamStrings(S, QStringList{QString()}); }), Int32(2) + Utf16(u"\r\n"));
+    EXPECT_EQ(Written([](TStreamWriter& S) { WriteStreamStrings(S, QStringList {QString()}); }),
+        Int32(2) + Utf16(u"\r\n"));
     EXPECT_EQ(Written([](TStreamWriter& S) { WriteStreamStrings(S, {}); }), Int32(0));
 }
 
@@ -72,7 +74,9 @@ struct StringListCase
     QStringList Entries;
 };
 
-class StringListReading : public testing::TestWithParam<StringListCase> {};
+class StringListReading : public testing::TestWithParam<StringListCase>
+{
+};
 
 TEST_P(StringListReading, SplitsAtEveryLineBreak)
 {
@@ -85,12 +89,12 @@ TEST_P(StringListReading, SplitsAtEveryLineBreak)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, StringListReading,
-    testing::Values(StringListCase{"emptyEntryBetween", u"a\r\n\r\nb\r\n", Lines({"a", "", "b"})},
-        StringListCase{"oneEmptyEntry", u"\r\n", QStringList{QString()}}, StringListCase{"empty", u"", {}},
-        StringListCase{"loneLineFeedSplits", u"a\nb\r\n", Lines({"a", "b"})},
-        StringListCase{"loneCarriageReturnSplits", u"a\rb", Lines({"a", "b"})},
-        StringListCase{"noFinalBreak", u"a\r\nb", Lines({"a", "b"})},
-        StringListCase{"nulEndsEverything", u"ab\0cd\r\ne\r\n", Lines({"ab"})}),
+    testing::Values(StringListCase {"emptyEntryBetween", u"a\r\n\r\nb\r\n", Lines({"a", "", "b"})},
+        StringListCase {"oneEmptyEntry", u"\r\n", QStringList {QString()}}, StringListCase {"empty", u"", {}},
+        StringListCase {"loneLineFeedSplits", u"a\nb\r\n", Lines({"a", "b"})},
+        StringListCase {"loneCarriageReturnSplits", u"a\rb", Lines({"a", "b"})},
+        StringListCase {"noFinalBreak", u"a\r\nb", Lines({"a", "b"})},
+        StringListCase {"nulEndsEverything", u"ab\0cd\r\ne\r\n", Lines({"ab"})}),
     CaseName());
 
 TEST(DatabaseStream, ValueRecordsKeepEveryField)
@@ -122,7 +126,8 @@ TEST(DatabaseStream, TheTableSetHoldsTheCharacterCodesOfTheDigits)
     media.Tables[3]->Column = TColumn::C;
     const QByteArray bytes = Written([&media](TStreamWriter& S) { media.SaveToStream(S); });
     // count 0, byte set (byte 6 = 0x08 for "3"), column C, no entries, no variables
-    EXPECT_EQ(bytes, Int32(0) + QByteArray(6, '\0') + QByteArray::fromHex("08") + QByteArray(25, '\0')
+    EXPECT_EQ(bytes,
+        Int32(0) + QByteArray(6, '\0') + QByteArray::fromHex("08") + QByteArray(25, '\0')
             + QByteArray::fromHex("4300") + Int32(0) + Int32(0));
 
     media.Tables[8] = std::make_unique<TTable>();
@@ -166,7 +171,8 @@ TEST(DatabaseStream, ReadingAndWritingAgainGivesTheSameBytes)
     EXPECT_EQ(Saved(*read), first);
     EXPECT_EQ(read->AllWords(), database->AllWords());
     EXPECT_EQ(read->GetMatchingLines({}, {}, {}, {}), database->GetMatchingLines({}, {}, {}, {}));
-    EXPECT_EQ(read->AllMediaData[1]->Variables.Find(QStringLiteral("CHAN"))->ToString(), QStringLiteral("[0-64]"));
+    EXPECT_EQ(
+        read->AllMediaData[1]->Variables.Find(QStringLiteral("CHAN"))->ToString(), QStringLiteral("[0-64]"));
 }
 
 std::unique_ptr<TOBISData> LoadedFor(QByteArray bytes, const TCodeSelection& codes)
@@ -180,12 +186,13 @@ std::unique_ptr<TOBISData> LoadedFor(QByteArray bytes, const TCodeSelection& cod
 
 TEST(DatabaseStream, AReadForSomeCodesDescribesThemAsTheWholeDatabase)
 {
-    const TCodeSelection codes{Code("1.3.2.8.4.255"), Code("1.0.99.98.0.0"), Code("0.0.1.0.0.255"),
+    const TCodeSelection codes {Code("1.3.2.8.4.255"), Code("1.0.99.98.0.0"), Code("0.0.1.0.0.255"),
         Code("0.0.96.1.0.255"), Code("0.0.96.2.0.255")};
     const auto whole = SampleDatabase();
     const auto selected = LoadedFor(Saved(*whole), codes);
     for (const TOBISCode& code : codes)
-        EXPECT_EQ(selected->GetOBISText(code), whole->GetOBISText(code)) << TOBISData::OBISCodeToOBISStr(code).toStdString();
+        EXPECT_EQ(selected->GetOBISText(code), whole->GetOBISText(code))
+            << TOBISData::OBISCodeToOBISStr(code).toStdString();
     ASSERT_NE(selected->AllMediaData[3], nullptr);
     EXPECT_TRUE(selected->AllMediaData[3]->Items.empty());
 }
@@ -195,7 +202,8 @@ TEST(DatabaseStream, AReadForSomeCodesKeepsOnlyTheDefinitionsThatCoverThem)
     const auto selected = LoadedFor(Saved(*SampleDatabase()), {Code("1.0.2.8.4.255")});
     EXPECT_EQ(selected->GetMatchingLines({}, {}, {}, {}),
         Lines({"6|{A=1, B=0, C=[0-255], D=[0-255], E=[0-255], F=[0-255]}|Any",
-            "*5|{A=1, B=[0-64], C=2, D=8, E=[0-4], F=255}|Channel $B; Active power-; Time integral 1; Rate $E|IC=3 AltIC=4 Types=6 "}));
+            "*5|{A=1, B=[0-64], C=2, D=8, E=[0-4], F=255}|Channel $B; Active power-; Time integral 1; Rate "
+            "$E|IC=3 AltIC=4 Types=6 "}));
 }
 
 TEST(DatabaseStream, TheStoredWordListIsKeptAsItIs)
@@ -238,7 +246,9 @@ struct DamageCase
     const char* Message;
 };
 
-class DamagedStreams : public testing::TestWithParam<DamageCase> {};
+class DamagedStreams : public testing::TestWithParam<DamageCase>
+{
+};
 
 TEST_P(DamagedStreams, EndTheReadWithAClearError)
 {
@@ -259,22 +269,31 @@ QByteArray Media0(const QByteArray& record)
 const QByteArray EmptyValue = QByteArray(36, '\0');
 
 INSTANTIATE_TEST_SUITE_P(Streams, DamagedStreams,
-    testing::Values(DamageCase{"hugeWordList", Int32(0x7FFFFFFF),
+    testing::Values(DamageCase {"hugeWordList", Int32(0x7FFFFFFF),
                         "Damaged database stream: string length 2147483647 is impossible at byte 0"},
-        DamageCase{"negativeWordList", Int32(-1) + QByteArray(10, '\0'),
+        DamageCase {"negativeWordList", Int32(-1) + QByteArray(10, '\0'),
             "Damaged database stream: string length -1 is impossible at byte 0"},
-        DamageCase{"hugeItemCount", Media0(Int32(100000) + QByteArray(300, '\0')),
+        DamageCase {"hugeItemCount", Media0(Int32(100000) + QByteArray(300, '\0')),
             "Damaged database stream: item count 100000 is impossible at byte 5"},
-        DamageCase{"negativeItemCount", Media0(Int32(-5)), "Damaged database stream: item count -5 is impossible at byte 5"},
-        DamageCase{"unknownKind", Media0(Int32(1) + Int32(7) + QByteArray(2, '\0') + QByteArray::fromHex("04") + QByteArray(300, '\0')),
+        DamageCase {"negativeItemCount", Media0(Int32(-5)),
+            "Damaged database stream: item count -5 is impossible at byte 5"},
+        DamageCase {"unknownKind",
+            Media0(Int32(1) + Int32(7) + QByteArray(2, '\0') + QByteArray::fromHex("04")
+                + QByteArray(300, '\0')),
             "Damaged database stream: value kind 4 is unknown at byte 16"},
-        DamageCase{"badTableColumn", Media0(Int32(0) + QByteArray(6, '\0') + QByteArray::fromHex("01") + QByteArray(25, '\0') + QByteArray::fromHex("4700") + QByteArray(8, '\0')),
+        DamageCase {"badTableColumn",
+            Media0(Int32(0) + QByteArray(6, '\0') + QByteArray::fromHex("01") + QByteArray(25, '\0')
+                + QByteArray::fromHex("4700") + QByteArray(8, '\0')),
             "Damaged database stream: table column is not a field letter at byte 43"},
-        DamageCase{"hugeTableEntryCount", Media0(Int32(0) + QByteArray(6, '\0') + QByteArray::fromHex("01") + QByteArray(25, '\0') + QByteArray::fromHex("4100") + Int32(1000)),
+        DamageCase {"hugeTableEntryCount",
+            Media0(Int32(0) + QByteArray(6, '\0') + QByteArray::fromHex("01") + QByteArray(25, '\0')
+                + QByteArray::fromHex("4100") + Int32(1000)),
             "Damaged database stream: table entry count 1000 is impossible at byte 43"},
-        DamageCase{"hugeVariableCount", Media0(Int32(0) + QByteArray(32, '\0') + Int32(3) + Int32(0) + EmptyValue),
+        DamageCase {"hugeVariableCount",
+            Media0(Int32(0) + QByteArray(32, '\0') + Int32(3) + Int32(0) + EmptyValue),
             "Damaged database stream: variable count 3 is impossible at byte 41"},
-        DamageCase{"variableCutShort", Media0(Int32(0) + QByteArray(32, '\0') + Int32(1) + Int32(0) + QByteArray(34, '\0')),
+        DamageCase {"variableCutShort",
+            Media0(Int32(0) + QByteArray(32, '\0') + Int32(1) + Int32(0) + QByteArray(34, '\0')),
             "Damaged database stream: variable count 1 is impossible at byte 41"}),
     CaseName());
 

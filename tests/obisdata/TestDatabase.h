@@ -54,7 +54,8 @@ inline TOBISMediaData& EnsureMedia(TOBISData& database, int media)
 }
 
 // Feeds CSV-style definition lines to the database, numbered from firstLineNr.
-inline void AddLines(TOBISData& database, int media, std::initializer_list<const char*> lines, int firstLineNr = 1)
+inline void AddLines(
+    TOBISData& database, int media, std::initializer_list<const char*> lines, int firstLineNr = 1)
 {
     EnsureMedia(database, media);
     int lineNr = firstLineNr;
@@ -73,8 +74,7 @@ inline QStringList Lines(std::initializer_list<const char*> lines)
 // Names the cases of a parameterised test by their Name member.
 struct CaseName
 {
-    template <typename Case>
-    std::string operator()(const testing::TestParamInfo<Case>& tested) const
+    template<typename Case> std::string operator()(const testing::TestParamInfo<Case>& tested) const
     {
         return tested.param.Name;
     }

@@ -1,7 +1,7 @@
-#include "obisdata/Model.h"
-#include "support/Exception.h"
 #include "FakeWorkbook.h"
 #include "TestDatabase.h"
+#include "obisdata/Model.h"
+#include "support/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ TEST(WorkbookImport, ReadsTheWorksheetsFromLastToFirst)
         .Add("Notes", {",1,0,99,8,0,255,,never read,,,,,,"});
     TOBISData database;
     EXPECT_EQ(Import(database, worksheets),
-        Lines({"  Water (cold) done.", "  Water (hot) done.", "  Electricity (AC) done.", "  Abstract done."}));
+        Lines(
+            {"  Water (cold) done.", "  Water (hot) done.", "  Electricity (AC) done.", "  Abstract done."}));
     EXPECT_EQ(FirstLine(database, 9), QStringLiteral("1|{A=9, B=0, C=1, D=0, E=0, F=255}|Volume|IC=3 "));
     for (const int media : {1, 8, 9})
         EXPECT_EQ(database.AllMediaData[static_cast<std::size_t>(media)]->Items.back()->ToString(),
@@ -90,7 +91,9 @@ TEST(WorkbookImport, NamesTheMediaOfAnErrorAndKeepsWhatWasRead)
         FAIL() << "no error";
     } catch (const Exception& e) {
         // Code fields are read before field A decides the media, so the first reading fails.
-        EXPECT_EQ(e.Message(), QStringLiteral("MediaNr=5, LineNr=2, \"Variable VOLT not found\" line 2 in media Thermal (cool)"));
+        EXPECT_EQ(e.Message(),
+            QStringLiteral(
+                "MediaNr=5, LineNr=2, \"Variable VOLT not found\" line 2 in media Thermal (cool)"));
     }
     EXPECT_EQ(log, Lines({"  Gas done."}));
     // No table expansion ran: the reference is still there.

@@ -3,8 +3,8 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -25,7 +25,8 @@ protected:
     {
         QFile script(Directory.filePath(name));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\nexec sleep 30\n").arg(Called()).toUtf8());
+        script.write(
+            QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\nexec sleep 30\n").arg(Called()).toUtf8());
         script.setPermissions(script.permissions() | QFile::ExeOwner);
     }
 

@@ -44,7 +44,8 @@ TEST_F(IniFileTest, AMissingFileReadsAsDefaultsAndIsCreatedByTheFirstWrite)
     Ini.WriteBool(QStringLiteral("FormMain"), QStringLiteral("CHKHex"), true);
     Ini.WriteBool(QStringLiteral("Other"), QStringLiteral("StayOnTop"), false);
     EXPECT_EQ(Stored(),
-        "[FormMain]\r\nEDITObjDefFile=/data/a b.xlsx\r\nTop=-20\r\nCHKHex=1\r\n\r\n[Other]\r\nStayOnTop=0\r\n");
+        "[FormMain]\r\nEDITObjDefFile=/data/a "
+        "b.xlsx\r\nTop=-20\r\nCHKHex=1\r\n\r\n[Other]\r\nStayOnTop=0\r\n");
 }
 
 TEST_F(IniFileTest, SectionsAndKeysIgnoreLetterCase)
@@ -62,7 +63,9 @@ TEST_F(IniFileTest, KeepsTheLineEndsOfTheFile)
         Store("[A]" + lineEnd + "x=1" + lineEnd);
         Ini.WriteInteger(QStringLiteral("A"), QStringLiteral("y"), 2);
         Ini.WriteInteger(QStringLiteral("B"), QStringLiteral("z"), 3);
-        EXPECT_EQ(Stored(), "[A]" + lineEnd + "x=1" + lineEnd + "y=2" + lineEnd + lineEnd + "[B]" + lineEnd + "z=3" + lineEnd);
+        EXPECT_EQ(Stored(),
+            "[A]" + lineEnd + "x=1" + lineEnd + "y=2" + lineEnd + lineEnd + "[B]" + lineEnd + "z=3"
+                + lineEnd);
     }
 }
 

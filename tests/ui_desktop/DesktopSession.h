@@ -37,20 +37,24 @@ protected:
     {
         for (const char* program : {"Xvfb", "openbox", "wmctrl"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
-                GTEST_SKIP() << program << " is not installed (scripts/setup.sh installs Xvfb, openbox and wmctrl)";
+                GTEST_SKIP() << program
+                             << " is not installed (scripts/setup.sh installs Xvfb, openbox and wmctrl)";
         }
         Server.start(QStringLiteral("Xvfb"),
-            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp")});
         ASSERT_TRUE(Server.waitForReadyRead(TimeoutMs)) << "Xvfb did not start";
-        Environment.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(Server.readLine().trimmed()));
+        Environment.insert(
+            QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(Server.readLine().trimmed()));
         Environment.insert(QStringLiteral("HOME"), Home.path());
         Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Home.filePath(QStringLiteral(".config")));
         Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         WindowManager.setProcessEnvironment(Environment);
         WindowManager.start(QStringLiteral("openbox"), {});
-        ASSERT_TRUE(WaitFor([this] { return Run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).has_value(); }))
-            << "openbox did not come up";
+        ASSERT_TRUE(WaitFor([this] {
+            return Run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).has_value();
+        })) << "openbox did not come up";
     }
 
     void TearDown() override

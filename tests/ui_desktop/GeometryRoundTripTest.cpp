@@ -22,7 +22,8 @@ protected:
     // The id of the top-level window with that title, or an empty text.
     QString WindowId(const QString& Title) const
     {
-        const QStringList lines = Run(QStringLiteral("wmctrl"), {QStringLiteral("-l")}).value_or(QString()).split(u'\n');
+        const QStringList lines
+            = Run(QStringLiteral("wmctrl"), {QStringLiteral("-l")}).value_or(QString()).split(u'\n');
         for (const QString& line : lines) {
             if (line.endsWith(u' ' + Title))
                 return line.section(u' ', 0, 0);
@@ -44,7 +45,8 @@ protected:
         // Let the window manager frame and place it before the close request comes.
         QThread::msleep(500);
         WhileShown(id);
-        ASSERT_TRUE(Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), id}).has_value());
+        ASSERT_TRUE(
+            Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), id}).has_value());
         ASSERT_TRUE(window.waitForFinished(TimeoutMs)) << "the window did not close";
     }
 
@@ -76,8 +78,9 @@ TEST_F(WindowPlacement, TheWindowKeepsItsPlaceOverRepeatedStarts)
 TEST_F(WindowPlacement, AWindowMovedByTheUserKeepsItsNewPlace)
 {
     StartAndClose([this](const QString& id) {
-        ASSERT_TRUE(Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-e"),
-                                                       QStringLiteral("0,100,150,900,600")})
+        ASSERT_TRUE(Run(QStringLiteral("wmctrl"),
+            {QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-e"),
+                QStringLiteral("0,100,150,900,600")})
                         .has_value());
         QThread::msleep(500);
     });

@@ -6,7 +6,8 @@
 namespace {
 
 class ScaledLayout : public DesktopSession, public testing::WithParamInterface<const char*>
-{ };
+{
+};
 
 TEST_P(ScaledLayout, LeavesRoomForEveryCaptionAndFifteenLines)
 {

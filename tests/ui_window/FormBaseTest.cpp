@@ -83,7 +83,9 @@ protected:
     {
         QFile file(SettingsFileName());
         // A new settings file has CR LF line ends; the texts below are written with LF.
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) : QString();
+        return file.open(QIODevice::ReadOnly)
+            ? QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            : QString();
     }
 
     void Store(const QByteArray& content) const

@@ -11,13 +11,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFontInfo>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,7 +132,9 @@ protected:
             QStringLiteral("*** Microsoft Excel could not be found on this system, or"),
             QStringLiteral("*** A document named %1 is already open, please close it before running Kestrune")
                 .arg(fileName),
-            QStringLiteral("*** Cannot read workbook \"%1\": the file is neither an .xlsx nor an .xls workbook").arg(fileName)};
+            QStringLiteral(
+                "*** Cannot read workbook \"%1\": the file is neither an .xlsx nor an .xls workbook")
+                .arg(fileName)};
     }
 
     TOBISData Database;
@@ -555,7 +557,8 @@ TEST_F(FormMainBrowseTest, AWorkbookThatFailsHalfWayLeavesTheDatabaseWhole)
             {QStringLiteral("Electricity (AC)"),
                 {Cells("com,A,B,C,D,E,F,tB,tC,tD,tE,tF,IC,AltIC,Types"), Cells(",1,0,VOLT,8,0,255,,,,,,,,")}},
             {QStringLiteral("Gas"),
-                {Cells("com,A,B,C,D,E,F,tB,tC,tD,tE,tF,IC,AltIC,Types"), Cells(",7,0,1,0,0,255,,Gas volume,,,,,,")}}});
+                {Cells("com,A,B,C,D,E,F,tB,tC,tD,tE,tF,IC,AltIC,Types"),
+                    Cells(",7,0,1,0,0,255,,Gas volume,,,,,,")}}});
     Open();
     Form->BTNSearch->click();
     ASSERT_EQ(Status(), QStringLiteral("4 items"));
@@ -598,7 +601,8 @@ TEST_F(FormMainTest, HomePageOpensTheLocalHomePage)
     Open();
     Form->MMHelpHomePage->trigger();
     EXPECT_EQ(Messages,
-        QStringList({QStringLiteral("The home page %1 is missing").arg(ConfigHome.filePath(QStringLiteral("bin/help/home.html")))}));
+        QStringList({QStringLiteral("The home page %1 is missing")
+                         .arg(ConfigHome.filePath(QStringLiteral("bin/help/home.html")))}));
 
     const QString homePage = ConfigHome.filePath(QStringLiteral("share/kestrune/help/home.html"));
     QDir().mkpath(QFileInfo(homePage).path());
@@ -688,7 +692,8 @@ TEST_F(FormMainTest, LayoutLeavesRoomForEveryCaptionAndFifteenLines)
     EXPECT_GE(Form->Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN), 15);
     for (const QPushButton* button : Form->findChildren<QPushButton*>()) {
         const QString caption = QString(button->text()).remove(u'&');
-        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(caption) + 6) << caption.toStdString();
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(caption) + 6)
+            << caption.toStdString();
     }
     EXPECT_GE(Form->CHKHex->width(), Form->CHKHex->sizeHint().width());
     for (const QLabel* label : Form->findChildren<QLabel*>()) {
@@ -697,7 +702,8 @@ TEST_F(FormMainTest, LayoutLeavesRoomForEveryCaptionAndFifteenLines)
         }
     }
     for (const QGroupBox* group : Form->findChildren<QGroupBox*>())
-        EXPECT_GT(group->width(), group->fontMetrics().horizontalAdvance(group->title())) << group->title().toStdString();
+        EXPECT_GT(group->width(), group->fontMetrics().horizontalAdvance(group->title()))
+            << group->title().toStdString();
     // A group's title starts where its first control starts, in the controls' font.
     const std::pair<const QGroupBox*, const QWidget*> titledGroups[]
         = {{Form->GroupBox1, Form->EDITObjDefFile}, {Form->GRPFilter, Form->LEDITA}};
@@ -708,7 +714,8 @@ TEST_F(FormMainTest, LayoutLeavesRoomForEveryCaptionAndFifteenLines)
         option.lineWidth = 1;
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         option.textAlignment = group->alignment();
-        const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        const QRect title
+            = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
         EXPECT_EQ(title.left(), firstControl->x()) << group->title().toStdString();
         EXPECT_LE(title.right(), group->width());
         EXPECT_EQ(QFontInfo(group->font()).pointSize(), 8);

@@ -18,9 +18,10 @@ TEST(ResultView, UsesAFontWhoseGlyphsHaveOneWidth)
     const QFontInfo resolved(font);
     const QFontMetrics metrics(font);
     const int digits = metrics.horizontalAdvance(QStringLiteral("01234567"));
-    for (const QString& run : {QStringLiteral("iiiiiiii"), QStringLiteral("WWWWWWWW"), QStringLiteral("        "),
-             QStringLiteral("{A=1}|$;")})
-        EXPECT_EQ(metrics.horizontalAdvance(run), digits) << resolved.family().toStdString() << " " << run.toStdString();
+    for (const QString& run : {QStringLiteral("iiiiiiii"), QStringLiteral("WWWWWWWW"),
+             QStringLiteral("        "), QStringLiteral("{A=1}|$;")})
+        EXPECT_EQ(metrics.horizontalAdvance(run), digits)
+            << resolved.family().toStdString() << " " << run.toStdString();
     EXPECT_FALSE(resolved.family().isEmpty());
     EXPECT_EQ(resolved.pixelSize(), 13);
 }

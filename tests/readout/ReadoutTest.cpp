@@ -1,6 +1,6 @@
-#include "tests/QtPrinters.h"
-#include "frontend/Readout.h"
+#include "readout/Readout.h"
 #include "obisdata/Model.h"
+#include "tests/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,13 +23,15 @@ namespace {
 struct LineCase
 {
     const char* Line;
-    const char* CodeText;             // "" when the line carries no code
-    const char* Code;                 // the six groups, or "" when none or refused
-    const char* Error;                // a part of the message, or "" when none
+    const char* CodeText; // "" when the line carries no code
+    const char* Code; // the six groups, or "" when none or refused
+    const char* Error; // a part of the message, or "" when none
     std::vector<TReadoutValue> Values;
 };
 
-class ReadoutLines : public testing::TestWithParam<LineCase> {};
+class ReadoutLines : public testing::TestWithParam<LineCase>
+{
+};
 
 TEST_P(ReadoutLines, SplitCodeAndValuesAsWritten)
 {
@@ -47,46 +49,54 @@ TEST_P(ReadoutLines, SplitCodeAndValuesAsWritten)
     EXPECT_EQ(line.Values, c.Values);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readout, ReadoutLines, testing::Values(
-    // P1 telegrams
-    LineCase{"1-0:1.8.1(004512.318*kWh)", "1-0:1.8.1", "1.0.1.8.1.255", "", {{"004512.318", "kWh", {}}}},
-    LineCase{"0-0:1.0.0(261210183000W)", "0-0:1.0.0", "0.0.1.0.0.255", "", {{"261210183000W", "", {}}}},
-    LineCase{"0-1:24.2.1(261210183000W)(01873.415*m3)", "0-1:24.2.1", "0.1.24.2.1.255", "",
-        {{"261210183000W", "", {}}, {"01873.415", "m3", {}}}},
-    LineCase{"1-0:99.97.0(2)(0-0:96.7.19)(261001120000S)(0000000240*s)(261105083000W)(0000000301*s)",
-        "1-0:99.97.0", "1.0.99.97.0.255", "",
-        {{"2", "", {}}, {"0-0:96.7.19", "", {}}, {"261001120000S", "", {}}, {"0000000240", "s", {}},
-            {"261105083000W", "", {}}, {"0000000301", "s", {}}}},
-    LineCase{"0-0:96.1.1(4B 31 32)", "0-0:96.1.1", "0.0.96.1.1.255", "", {{"4B 31 32", "", QString("K12")}}},
-    LineCase{"0-0:96.13.0(0102)", "0-0:96.13.0", "0.0.96.13.0.255", "", {{"0102", "", {}}}},
-    LineCase{"1-0:1.8.1(0012.5*kWh)  (extra)", "1-0:1.8.1", "1.0.1.8.1.255", "",
-        {{"0012.5", "kWh", {}}, {"extra", "", {}}}},
-    LineCase{"0-1:24.3.0(261210180000)(08)(60)(1)(0-1:24.2.1)(m3)", "0-1:24.3.0", "0.1.24.3.0.255", "",
-        {{"261210180000", "", {}}, {"08", "", {}}, {"60", "", {}}, {"1", "", {}}, {"0-1:24.2.1", "", {}},
-            {"m3", "", {}}}},
-    LineCase{"(01873.415)", "", "", "", {{"01873.415", "", {}}}},
-    LineCase{"/KES5\\2KT101-NL", "", "", "", {}},
-    LineCase{"!", "", "", "", {}},
-    // IEC 62056-21 data blocks
-    LineCase{"1.8.0(0012345.6*kWh)", "1.8.0", "1.0.1.8.0.255", "", {{"0012345.6", "kWh", {}}}},
-    LineCase{"\x02" "F.F(00)", "F.F", "0.0.97.97.0.255", "", {{"00", "", {}}}},
-    LineCase{"C.1.0(87654321)", "C.1.0", "0.0.96.1.0.255", "", {{"87654321", "", {}}}},
-    LineCase{"1-1:1.8.0*12(0001234.5*kWh)", "1-1:1.8.0*12", "1.1.1.8.0.12", "", {{"0001234.5", "kWh", {}}}},
-    LineCase{"\x03" "A7", "", "", "", {}},
-    // SML text dumps
-    LineCase{"1-0:1.8.0*255#12345678.9#Wh", "1-0:1.8.0*255", "1.0.1.8.0.255", "", {{"12345678.9", "Wh", {}}}},
-    LineCase{"1-0:96.1.0*255#4b 45 53#", "1-0:96.1.0*255", "1.0.96.1.0.255", "", {{"4b 45 53", "", QString("KES")}}},
-    LineCase{"    objName: 01 00 01 08 00 ff", "01 00 01 08 00 ff", "1.0.1.8.0.255", "", {}},
-    LineCase{"  serverId: 0a 01 4b 45 53 00 00 01 e2 40", "", "", "", {}},
-    // Codes that cannot be read are kept with the reader's message
-    LineCase{"129-0:1.8.0(0000012.0*kWh)", "129-0:1.8.0", "129.0.1.8.0.255", "", {{"0000012.0", "kWh", {}}}},
-    LineCase{"1-0:1.8.300(000218.004*kWh)", "1-0:1.8.300", "", "300", {{"000218.004", "kWh", {}}}},
-    LineCase{"1-0:2.8.2(000507", "1-0:2.8.2", "", "no closing", {}},
-    LineCase{"1-0:2.8.2(000507.660*kWh) kWh", "1-0:2.8.2", "", "after the last value", {}},
-    // Lines without a code pass through
-    LineCase{"Meter (spare) cabinet 3", "", "", "", {}},
-    LineCase{"  \t", "", "", "", {}},
-    LineCase{"e.g.(this)", "", "", "", {}}));
+INSTANTIATE_TEST_SUITE_P(Readout, ReadoutLines,
+    testing::Values(
+        // P1 telegrams
+        LineCase {"1-0:1.8.1(004512.318*kWh)", "1-0:1.8.1", "1.0.1.8.1.255", "", {{"004512.318", "kWh", {}}}},
+        LineCase {"0-0:1.0.0(261210183000W)", "0-0:1.0.0", "0.0.1.0.0.255", "", {{"261210183000W", "", {}}}},
+        LineCase {"0-1:24.2.1(261210183000W)(01873.415*m3)", "0-1:24.2.1", "0.1.24.2.1.255", "",
+            {{"261210183000W", "", {}}, {"01873.415", "m3", {}}}},
+        LineCase {"1-0:99.97.0(2)(0-0:96.7.19)(261001120000S)(0000000240*s)(261105083000W)(0000000301*s)",
+            "1-0:99.97.0", "1.0.99.97.0.255", "",
+            {{"2", "", {}}, {"0-0:96.7.19", "", {}}, {"261001120000S", "", {}}, {"0000000240", "s", {}},
+                {"261105083000W", "", {}}, {"0000000301", "s", {}}}},
+        LineCase {
+            "0-0:96.1.1(4B 31 32)", "0-0:96.1.1", "0.0.96.1.1.255", "", {{"4B 31 32", "", QString("K12")}}},
+        LineCase {"0-0:96.13.0(0102)", "0-0:96.13.0", "0.0.96.13.0.255", "", {{"0102", "", {}}}},
+        LineCase {"1-0:1.8.1(0012.5*kWh)  (extra)", "1-0:1.8.1", "1.0.1.8.1.255", "",
+            {{"0012.5", "kWh", {}}, {"extra", "", {}}}},
+        LineCase {"0-1:24.3.0(261210180000)(08)(60)(1)(0-1:24.2.1)(m3)", "0-1:24.3.0", "0.1.24.3.0.255", "",
+            {{"261210180000", "", {}}, {"08", "", {}}, {"60", "", {}}, {"1", "", {}}, {"0-1:24.2.1", "", {}},
+                {"m3", "", {}}}},
+        LineCase {"(01873.415)", "", "", "", {{"01873.415", "", {}}}},
+        LineCase {"/KES5\\2KT101-NL", "", "", "", {}}, LineCase {"!", "", "", "", {}},
+        // IEC 62056-21 data blocks
+        LineCase {"1.8.0(0012345.6*kWh)", "1.8.0", "1.0.1.8.0.255", "", {{"0012345.6", "kWh", {}}}},
+        LineCase {"\x02"
+                  "F.F(00)",
+            "F.F", "0.0.97.97.0.255", "", {{"00", "", {}}}},
+        LineCase {"C.1.0(87654321)", "C.1.0", "0.0.96.1.0.255", "", {{"87654321", "", {}}}},
+        LineCase {
+            "1-1:1.8.0*12(0001234.5*kWh)", "1-1:1.8.0*12", "1.1.1.8.0.12", "", {{"0001234.5", "kWh", {}}}},
+        LineCase {"\x03"
+                  "A7",
+            "", "", "", {}},
+        // SML text dumps
+        LineCase {
+            "1-0:1.8.0*255#12345678.9#Wh", "1-0:1.8.0*255", "1.0.1.8.0.255", "", {{"12345678.9", "Wh", {}}}},
+        LineCase {"1-0:96.1.0*255#4b 45 53#", "1-0:96.1.0*255", "1.0.96.1.0.255", "",
+            {{"4b 45 53", "", QString("KES")}}},
+        LineCase {"    objName: 01 00 01 08 00 ff", "01 00 01 08 00 ff", "1.0.1.8.0.255", "", {}},
+        LineCase {"  serverId: 0a 01 4b 45 53 00 00 01 e2 40", "", "", "", {}},
+        // Codes that cannot be read are kept with the reader's message
+        LineCase {
+            "129-0:1.8.0(0000012.0*kWh)", "129-0:1.8.0", "129.0.1.8.0.255", "", {{"0000012.0", "kWh", {}}}},
+        LineCase {"1-0:1.8.300(000218.004*kWh)", "1-0:1.8.300", "", "300", {{"000218.004", "kWh", {}}}},
+        LineCase {"1-0:2.8.2(000507", "1-0:2.8.2", "", "no closing", {}},
+        LineCase {"1-0:2.8.2(000507.660*kWh) kWh", "1-0:2.8.2", "", "after the last value", {}},
+        // Lines without a code pass through
+        LineCase {"Meter (spare) cabinet 3", "", "", "", {}}, LineCase {"  \t", "", "", "", {}},
+        LineCase {"e.g.(this)", "", "", "", {}}));
 
 TEST(ReadoutLineEnds, EveryFormEndsALineAndALastLineNeedsNone)
 {
@@ -162,7 +172,7 @@ TEST(ReadoutCrc, ChecksEachTelegramOfSeveral)
     for (const TReadoutLine& line : ReadReadout(first + second, {}))
         if (line.Crc)
             holds.push_back(line.Crc->Holds);
-    EXPECT_EQ(holds, (std::vector<bool>{true, false}));
+    EXPECT_EQ(holds, (std::vector<bool> {true, false}));
 }
 
 TEST(ReadoutCrc, IsNoneWithoutFourHexadecimalDigits)
@@ -172,7 +182,9 @@ TEST(ReadoutCrc, IsNoneWithoutFourHexadecimalDigits)
 }
 
 // The sample readouts of each format: every line with a code reads it, and the P1 CRCs hold.
-class SampleReadouts : public testing::TestWithParam<const char*> {};
+class SampleReadouts : public testing::TestWithParam<const char*>
+{
+};
 
 TEST_P(SampleReadouts, ReadEveryCodeTheyCarry)
 {
@@ -187,8 +199,8 @@ TEST_P(SampleReadouts, ReadEveryCodeTheyCarry)
     EXPECT_GT(codes, 2) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Readout, SampleReadouts, testing::Values(
-    "p1-dsmr5.txt", "p1-dsmr22.txt", "p1-belgium.txt", "p1-luxembourg.txt",
-    "iec-mode-c.txt", "sml-text.txt", "sml-hex.txt"));
+INSTANTIATE_TEST_SUITE_P(Readout, SampleReadouts,
+    testing::Values("p1-dsmr5.txt", "p1-dsmr22.txt", "p1-belgium.txt", "p1-luxembourg.txt", "iec-mode-c.txt",
+        "sml-text.txt", "sml-hex.txt"));
 
 } // namespace

@@ -28,4 +28,3 @@ TMediaGroups ReadMediaGroups(const QString& text);
 // (C.1.0 is 0.B.96.1.0.255).
 // Raises an Exception: Cannot read "<text>" as an OBIS code: <what is wrong>.
 TOBISCode ReadCodeNotation(const QString& text, const TMediaGroups& media = {});
-

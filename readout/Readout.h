@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/CodeNotation.h"
+#include "obisdata/CodeNotation.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -38,10 +38,10 @@
 struct TReadoutValue
 {
     QString Value;
-    QString Unit;                 // empty when the value has none
-    std::optional<QString> Text;  // the text a value in hexadecimal spells, for the text objects of
-                                  // 96.1.x and 96.13.x (equipment identifiers, messages), when every
-                                  // byte is printable ASCII; blanks between the digits are ignored
+    QString Unit; // empty when the value has none
+    std::optional<QString> Text; // the text a value in hexadecimal spells, for the text objects of
+                                 // 96.1.x and 96.13.x (equipment identifiers, messages), when every
+                                 // byte is printable ASCII; blanks between the digits are ignored
 
     bool operator==(const TReadoutValue&) const = default;
 };
@@ -53,22 +53,22 @@ struct TReadoutValue
 // tries it with CR LF line ends, as the meter sends them, and holds if either holds.
 struct TCrcCheck
 {
-    quint16 Written;   // the four hexadecimal digits of the line
-    quint16 Computed;  // over the bytes as read; over the CR LF form when that differs from them and
-                       // the bytes as read do not hold
+    quint16 Written; // the four hexadecimal digits of the line
+    quint16 Computed; // over the bytes as read; over the CR LF form when that differs from them and
+                      // the bytes as read do not hold
     bool Holds;
     bool WithCrLf = false; // Computed is over the CR LF form of the telegram
 };
 
 struct TReadoutLine
 {
-    int Number = 0;                  // 1-based, in its input
-    QString Text;                    // the line as read, without its line end
-    QString CodeText;                // the code as written; empty when the line carries none
-    std::optional<TOBISCode> Code;   // CodeText read (with the media groups for reduced codes)
-    QString Error;                   // why CodeText could not be read (ReadCodeNotation's message)
+    int Number = 0; // 1-based, in its input
+    QString Text; // the line as read, without its line end
+    QString CodeText; // the code as written; empty when the line carries none
+    std::optional<TOBISCode> Code; // CodeText read (with the media groups for reduced codes)
+    QString Error; // why CodeText could not be read (ReadCodeNotation's message)
     std::vector<TReadoutValue> Values;
-    std::optional<TCrcCheck> Crc;    // on the CRC line of a P1 telegram
+    std::optional<TCrcCheck> Crc; // on the CRC line of a P1 telegram
 };
 
 // Every line of the readout, in order: lines without a code (header "/XXX5...", "!" without CRC,

@@ -1,4 +1,4 @@
-#include "frontend/CodeNotation.h"
+#include "obisdata/CodeNotation.h"
 
 #include "obisdata/Model.h"
 #include "support/Exception.h"
@@ -21,7 +21,8 @@ struct ENotation
 
 bool IsDecimal(QStringView text)
 {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 bool IsHexDigit(QChar c)
@@ -56,7 +57,8 @@ std::optional<quint8> LetterValue(QStringView text)
 quint8 CheckedByte(qint64 value, TColumn column)
 {
     if (value > 255)
-        throw ENotation{QStringLiteral("group %1 is %2, more than 255").arg(ColumnLetter(column)).arg(value)};
+        throw ENotation {
+            QStringLiteral("group %1 is %2, more than 255").arg(ColumnLetter(column)).arg(value)};
     return static_cast<quint8>(value);
 }
 
@@ -72,14 +74,15 @@ quint8 DecimalGroup(QStringView digits, TColumn column)
 quint8 Group(QStringView text, TColumn column)
 {
     if (text.isEmpty())
-        throw ENotation{QStringLiteral("group %1 is empty").arg(ColumnLetter(column))};
+        throw ENotation {QStringLiteral("group %1 is empty").arg(ColumnLetter(column))};
     if (IsDecimal(text))
         return DecimalGroup(text, column);
     if (column == TColumn::C || column == TColumn::D) {
         if (const std::optional<quint8> letter = LetterValue(text))
             return *letter;
     }
-    throw ENotation{QStringLiteral("group %1 is \"%2\", not a number").arg(ColumnLetter(column), text.toString())};
+    throw ENotation {
+        QStringLiteral("group %1 is \"%2\", not a number").arg(ColumnLetter(column), text.toString())};
 }
 
 // F after "*" or "&": decimal, or two hexadecimal digits when it holds a letter.
@@ -103,7 +106,7 @@ std::optional<TOBISCode> HexadecimalCode(const QString& text)
         digits += part;
     }
     if (digits.size() != HexCodeDigits)
-        throw ENotation{QStringLiteral("%1 hexadecimal digits, where a code has 12").arg(digits.size())};
+        throw ENotation {QStringLiteral("%1 hexadecimal digits, where a code has 12").arg(digits.size())};
     TOBISCode code;
     for (const TColumn column : AllColumns) {
         const auto index = static_cast<qsizetype>(column) * 2;
@@ -114,7 +117,7 @@ std::optional<TOBISCode> HexadecimalCode(const QString& text)
 
 struct TSplitF
 {
-    QStringView Groups;  // the dotted groups before "*" or "&"
+    QStringView Groups; // the dotted groups before "*" or "&"
     QStringView StarredF; // after "*" or "&", or empty
     bool HasStar = false;
 };
@@ -125,7 +128,7 @@ TSplitF SplitStarredF(QStringView text)
     if (star < 0)
         return {text, {}, false};
     if (text.mid(star + 1).contains(u'*') || text.mid(star + 1).contains(u'&'))
-        throw ENotation{QStringLiteral("more than one \"*\" or \"&\"")};
+        throw ENotation {QStringLiteral("more than one \"*\" or \"&\"")};
     return {text.left(star), text.mid(star + 1), true};
 }
 
@@ -136,8 +139,9 @@ void ReadGroupsFromC(QStringView text, bool allowDottedF, TOBISCode& code)
     const QList<QStringView> groups = split.Groups.split(u'.');
     const qsizetype maximum = split.HasStar || !allowDottedF ? 3 : 4;
     if (groups.size() < 2 || groups.size() > maximum)
-        throw ENotation{QStringLiteral("%1 groups after \"A-B:\" or in a reduced code, where C.D, C.D.E or C.D.E*F are read")
-                            .arg(groups.size() + (split.HasStar ? 1 : 0))};
+        throw ENotation {QStringLiteral(
+            "%1 groups after \"A-B:\" or in a reduced code, where C.D, C.D.E or C.D.E*F are read")
+                             .arg(groups.size() + (split.HasStar ? 1 : 0))};
     code[TColumn::C] = Group(groups[0], TColumn::C);
     code[TColumn::D] = Group(groups[1], TColumn::D);
     code[TColumn::E] = groups.size() > 2 ? Group(groups[2], TColumn::E) : 0;
@@ -152,7 +156,8 @@ TOBISCode GroupedCode(QStringView text)
     const qsizetype colon = text.indexOf(u':');
     const QList<QStringView> ab = text.left(colon).split(u'-');
     if (ab.size() != 2)
-        throw ENotation{QStringLiteral("\"%1\" before the \":\" is not A-B").arg(text.left(colon).toString())};
+        throw ENotation {
+            QStringLiteral("\"%1\" before the \":\" is not A-B").arg(text.left(colon).toString())};
     TOBISCode code;
     code[TColumn::A] = Group(ab[0], TColumn::A);
     code[TColumn::B] = Group(ab[1], TColumn::B);
@@ -171,8 +176,8 @@ TOBISCode DottedCode(QStringView text, const TMediaGroups& media)
         return code;
     }
     if (groups.size() < 2 || groups.size() > 3)
-        throw ENotation{QStringLiteral("%1 groups, where A.B.C.D.E.F has 6 and a reduced code C.D or C.D.E")
-                            .arg(groups.size() + (split.HasStar ? 1 : 0))};
+        throw ENotation {QStringLiteral("%1 groups, where A.B.C.D.E.F has 6 and a reduced code C.D or C.D.E")
+                             .arg(groups.size() + (split.HasStar ? 1 : 0))};
     TOBISCode code;
     ReadGroupsFromC(text, false, code);
     code[TColumn::A] = LetterValue(groups[0]) ? 0 : media.A;
@@ -183,12 +188,12 @@ TOBISCode DottedCode(QStringView text, const TMediaGroups& media)
 TOBISCode ReadNotation(const QString& text, const TMediaGroups& media)
 {
     if (text.isEmpty())
-        throw ENotation{QStringLiteral("the text is empty")};
+        throw ENotation {QStringLiteral("the text is empty")};
     if (text.contains(u'-') || text.contains(u'.'))
         return text.contains(u':') ? GroupedCode(text) : DottedCode(text, media);
     if (const std::optional<TOBISCode> code = HexadecimalCode(text))
         return *code;
-    throw ENotation{QStringLiteral("neither groups separated by \".\" nor 12 hexadecimal digits")};
+    throw ENotation {QStringLiteral("neither groups separated by \".\" nor 12 hexadecimal digits")};
 }
 
 } // namespace
@@ -199,7 +204,8 @@ TMediaGroups ReadMediaGroups(const QString& text)
     const auto valid = [](const QString& part) { return IsDecimal(part) && part.toInt() <= 255; };
     if (parts.size() > 2 || !std::all_of(parts.begin(), parts.end(), valid))
         throw Exception(QStringLiteral("--media \"%1\": A or A-B expected, values from 0 to 255").arg(text));
-    return TMediaGroups{static_cast<quint8>(parts[0].toInt()), static_cast<quint8>(parts.size() == 2 ? parts[1].toInt() : 0)};
+    return TMediaGroups {
+        static_cast<quint8>(parts[0].toInt()), static_cast<quint8>(parts.size() == 2 ? parts[1].toInt() : 0)};
 }
 
 TOBISCode ReadCodeNotation(const QString& text, const TMediaGroups& media)

@@ -1,4 +1,4 @@
-#include "frontend/Readout.h"
+#include "readout/Readout.h"
 
 #include "support/Exception.h"
 
@@ -22,8 +22,8 @@ struct ELineForm
 struct TLineSpan
 {
     qsizetype Start = 0; // its first byte
-    qsizetype End = 0;   // just after its last byte, where its line end begins
-    qsizetype Next = 0;  // where the next line begins
+    qsizetype End = 0; // just after its last byte, where its line end begins
+    qsizetype Next = 0; // where the next line begins
 };
 
 // Lines end at LF, CR LF or a lone CR.
@@ -81,10 +81,10 @@ std::vector<TReadoutValue> ParenthesisedValues(QStringView text)
         if (at == text.size())
             return values;
         if (text[at] != u'(')
-            throw ELineForm{QStringLiteral("\"%1\" after the last value").arg(text.mid(at))};
+            throw ELineForm {QStringLiteral("\"%1\" after the last value").arg(text.mid(at))};
         const qsizetype close = text.indexOf(u')', at);
         if (close < 0)
-            throw ELineForm{QStringLiteral("\"%1\" has no closing \")\"").arg(text.mid(at))};
+            throw ELineForm {QStringLiteral("\"%1\" has no closing \")\"").arg(text.mid(at))};
         values.push_back(SplitUnit(text.mid(at + 1, close - at - 1)));
         at = close + 1;
     }
@@ -143,8 +143,7 @@ void ReadValuesAlone(QStringView body, TReadoutLine& line)
 {
     try {
         line.Values = ParenthesisedValues(body);
-    } catch (const ELineForm&) {
-    }
+    } catch (const ELineForm&) { }
 }
 
 // CODE(...)... or CODE#...: the code before the first "(" or "#", the values after it.
@@ -157,11 +156,12 @@ void ReadCodeAndValues(QStringView body, qsizetype mark, const TMediaGroups& med
     ReadCode(media, line);
     const QStringView values = body.mid(mark);
     try {
-        line.Values = values[0] == u'#' ? std::vector{SmlValue(values.mid(1))} : ParenthesisedValues(values);
+        line.Values = values[0] == u'#' ? std::vector {SmlValue(values.mid(1))} : ParenthesisedValues(values);
     } catch (const ELineForm& e) {
         if (line.Code) {
             line.Code.reset();
-            line.Error = QStringLiteral("Cannot read \"%1\" as a readout line: %2").arg(body.trimmed(), e.What);
+            line.Error
+                = QStringLiteral("Cannot read \"%1\" as a readout line: %2").arg(body.trimmed(), e.What);
         }
     }
     if (line.Code && IsTextObject(*line.Code)) {
@@ -200,7 +200,7 @@ std::optional<TCrcCheck> CheckCrc(QByteArrayView telegram, const QString& afterM
     const QString digits = afterMark.trimmed();
     if (!fourDigits.match(digits).hasMatch())
         return std::nullopt;
-    TCrcCheck check{digits.toUShort(nullptr, 16), Crc16Arc(telegram), false};
+    TCrcCheck check {digits.toUShort(nullptr, 16), Crc16Arc(telegram), false};
     check.Holds = check.Computed == check.Written;
     if (check.Holds)
         return check;
