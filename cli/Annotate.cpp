@@ -2,6 +2,7 @@
 
 #include "cli/InputChunks.h"
 #include "cli/JsonDocuments.h"
+#include "cli/Keys.h"
 #include "cli/Source.h"
 #include "frontend/AnnotatedReadout.h"
 #include "frontend/CodeNames.h"
@@ -220,10 +221,10 @@ int RunAnnotate(const TCommandLine& commandLine, const TLogProc& log, QTextStrea
     std::vector<std::unique_ptr<TInputChunks>> inputs;
     for (const QString& name : names)
         inputs.push_back(std::make_unique<TInputChunks>(name));
+    const TReadoutOptions options {commandLine.Media, LoadKeys(commandLine)};
     TAnnotationWriter writer(commandLine, codeNames, out);
     for (qsizetype i = 0; i < names.size(); ++i)
-        AnnotateInput(
-            names[i], *inputs[static_cast<std::size_t>(i)], TReadoutOptions {commandLine.Media}, writer);
+        AnnotateInput(names[i], *inputs[static_cast<std::size_t>(i)], options, writer);
     writer.End();
     return writer.Faulty() ? LoadOrLookupError : Success;
 }

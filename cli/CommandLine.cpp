@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/Keys.h"
 #include "frontend/SearchInput.h"
 #include "support/Exception.h"
 
@@ -28,6 +29,9 @@ const QCommandLineOption CodeOption(QStringLiteral("code"), {}, QStringLiteral("
 const QCommandLineOption TextOption(QStringLiteral("text"), {}, QStringLiteral("TEXT"));
 const QCommandLineOption RawOption(QStringLiteral("raw"));
 const QCommandLineOption PlainOption(QStringLiteral("plain"));
+const QCommandLineOption KeyOption(QStringLiteral("key"), {}, QStringLiteral("HEX"));
+const QCommandLineOption AuthKeyOption(QStringLiteral("auth-key"), {}, QStringLiteral("HEX"));
+const QCommandLineOption KeyFileOption(QStringLiteral("key-file"), {}, QStringLiteral("FILE"));
 
 QCommandLineOption FieldOption(TColumn column)
 {
@@ -114,13 +118,31 @@ void ParseDescribe(const QStringList& arguments, TCommandLine& commandLine)
     ReadMedia(parser, commandLine);
 }
 
+// --key and --auth-key: a usage error says what is wrong with a key, never the key.
+std::optional<TAesKey> ReadKeyOption(const QCommandLineParser& parser, const QCommandLineOption& option)
+{
+    if (!parser.isSet(option))
+        return std::nullopt;
+    QString why;
+    const std::optional<TAesKey> key = ReadAesKey(parser.value(option), why);
+    if (!key)
+        throw EUsageError(QStringLiteral("--%1: the key %2").arg(option.names().first(), why));
+    return key;
+}
+
 void ParseAnnotate(const QStringList& arguments, TCommandLine& commandLine)
 {
     QCommandLineParser parser;
-    Parse(parser, {MediaOption, JsonOption}, QStringLiteral("annotate"), arguments);
+    Parse(parser, {MediaOption, JsonOption, KeyOption, AuthKeyOption, KeyFileOption},
+        QStringLiteral("annotate"), arguments);
     commandLine.Files = parser.positionalArguments();
     commandLine.Json = parser.isSet(JsonOption);
     ReadMedia(parser, commandLine);
+    commandLine.Key = ReadKeyOption(parser, KeyOption);
+    commandLine.AuthKey = ReadKeyOption(parser, AuthKeyOption);
+    if (commandLine.AuthKey && !commandLine.Key)
+        throw EUsageError(QStringLiteral("--auth-key goes with --key, the encryption key"));
+    commandLine.KeyFile = parser.value(KeyFileOption);
 }
 
 void ParseWords(const QStringList& arguments, TCommandLine& commandLine)

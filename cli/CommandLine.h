@@ -2,6 +2,7 @@
 
 #include "obisdata/CodeNotation.h"
 #include "obisdata/Codes.h"
+#include "readout/DlmsKeys.h"
 
 #include <QStringList>
 
@@ -35,6 +36,10 @@ struct TCommandLine
 
     // annotate: the readouts to read; standard input when empty
     QStringList Files;
+    // annotate: the keys of ciphered readouts, for any meter the key file does not name
+    std::optional<TAesKey> Key;
+    std::optional<TAesKey> AuthKey;
+    QString KeyFile;
 
     // save
     QString OutputFile;

@@ -34,6 +34,12 @@ std::string HexDigits(std::uint32_t value, int digits)
     return text;
 }
 
+std::string CodeText(const TCodeGroups& code)
+{
+    return std::to_string(code[0]) + "-" + std::to_string(code[1]) + ":" + std::to_string(code[2]) + "."
+        + std::to_string(code[3]) + "." + std::to_string(code[4]) + "*" + std::to_string(code[5]);
+}
+
 std::optional<std::string> SpelledText(TBytes bytes)
 {
     if (bytes.empty() || !std::all_of(bytes.begin(), bytes.end(), IsPrintableAscii))

@@ -15,6 +15,9 @@ std::string HexOctets(TBytes bytes);
 // "0D71": a value as the given number of hexadecimal digits, upper case.
 std::string HexDigits(std::uint32_t value, int digits);
 
+// "1-0:1.8.0*255": a code as binary readouts write it, A-B:C.D.E*F.
+std::string CodeText(const TCodeGroups& code);
+
 // The text the bytes spell when every byte is printable ASCII; nothing for no bytes.
 std::optional<std::string> SpelledText(TBytes bytes);
 

@@ -1,5 +1,9 @@
 #include "readout/DecimalText.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
 namespace {
 
 // The digits of a magnitude with the decimal point moved: left for a negative scaler (zeros put
@@ -32,4 +36,41 @@ std::string ScaledDecimal(std::int64_t value, int scaler)
     // The magnitude of the most negative value does not fit a signed integer.
     const std::uint64_t magnitude = ~static_cast<std::uint64_t>(value) + 1;
     return "-" + ScaledDecimal(magnitude, scaler);
+}
+
+namespace {
+
+// A float as the shortest decimal text that reads back to it in its own width, scaled.
+template<typename TFloat> std::string ShortestScaled(TFloat value, int scaler)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    // "1.2307e+02": the digits around the point and the power of ten of the first one.
+    char text[64];
+    const std::to_chars_result written
+        = std::to_chars(std::begin(text), std::end(text), std::abs(value), std::chars_format::scientific);
+    const std::string scientific(text, written.ptr);
+    const std::size_t exponentMark = scientific.find('e');
+    std::string digits = scientific.substr(0, exponentMark);
+    if (digits.size() > 1)
+        digits.erase(1, 1);
+    const int exponent = std::atoi(scientific.c_str() + exponentMark + 1);
+    const int lastDigitPower = exponent - static_cast<int>(digits.size()) + 1 + scaler;
+    const std::string magnitude = MovedPoint(digits, lastDigitPower);
+    const bool zero = magnitude.find_first_not_of("0.") == std::string::npos;
+    return std::signbit(value) && !zero ? "-" + magnitude : magnitude;
+}
+
+} // namespace
+
+std::string ScaledFloat(float value, int scaler)
+{
+    return ShortestScaled(value, scaler);
+}
+
+std::string ScaledFloat(double value, int scaler)
+{
+    return ShortestScaled(value, scaler);
 }

@@ -8,3 +8,7 @@
 
 std::string ScaledDecimal(std::uint64_t value, int scaler);
 std::string ScaledDecimal(std::int64_t value, int scaler);
+// A float as the shortest decimal text that reads back to it in its width, then scaled the same
+// way: 230.7f with scaler -1 is "23.07"; "NaN", "inf" and "-inf" as they are.
+std::string ScaledFloat(float value, int scaler);
+std::string ScaledFloat(double value, int scaler);

@@ -1,9 +1,13 @@
 #include "readout/ReadoutReader.h"
 
+#include "readout/ApduFormat.h"
 #include "readout/ByteText.h"
+#include "readout/HdlcFormat.h"
 #include "readout/HexDump.h"
+#include "readout/MbusFormat.h"
 #include "readout/SmlFormat.h"
 #include "readout/TextFrames.h"
+#include "readout/WrapperFormat.h"
 
 #include <algorithm>
 
@@ -63,6 +67,10 @@ std::vector<std::unique_ptr<TBinaryFormat>> BinaryFormats(const TReadoutOptions&
     formats.push_back(std::make_unique<TSmlFormat>());
     formats.push_back(std::make_unique<TTelegramFormat>(options.Media));
     formats.push_back(std::make_unique<TDataBlockFormat>(options.Media));
+    formats.push_back(std::make_unique<THdlcFormat>(options));
+    formats.push_back(std::make_unique<TMbusFormat>(options));
+    formats.push_back(std::make_unique<TWrapperFormat>(options));
+    formats.push_back(std::make_unique<TApduFormat>(options));
     return formats;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "readout/BinaryScanner.h"
+#include "readout/DlmsKeys.h"
 #include "readout/TextReadout.h"
 
 #include <memory>
@@ -9,6 +10,7 @@
 struct TReadoutOptions
 {
     TMediaGroups Media; // A and B of the codes a text readout writes without them
+    std::shared_ptr<const TDlmsKeyTable> Keys; // of the meters whose pushes are ciphered; null for none
 };
 
 // Any meter readout, text or binary, read as it arrives: each entry goes to the sink as soon as

@@ -58,12 +58,6 @@ const TSmlNode& ListItems(const TSmlNode& node, std::size_t count, const char* w
     return node;
 }
 
-std::string CodeText(const TCodeGroups& code)
-{
-    return std::to_string(code[0]) + "-" + std::to_string(code[1]) + ":" + std::to_string(code[2]) + "."
-        + std::to_string(code[3]) + "." + std::to_string(code[4]) + "*" + std::to_string(code[5]);
-}
-
 // "sec index 1234" or a calendar time: SML_Time is a choice of a second index, a time stamp and a
 // local time stamp; some meters send the bare number.
 std::string TimeText(const TSmlNode& time)

@@ -55,7 +55,7 @@ TEST_P(AnnotatedReadouts, MatchTheirGoldenFiles)
 INSTANTIATE_TEST_SUITE_P(Formats, AnnotatedReadouts,
     testing::Values(GoldenCase {"p1-dsmr5", 0}, GoldenCase {"p1-dsmr22", 0}, GoldenCase {"p1-belgium", 0},
         GoldenCase {"p1-luxembourg", 0}, GoldenCase {"p1-damaged", 1}, GoldenCase {"iec-mode-c", 0},
-        GoldenCase {"sml-text", 0}, GoldenCase {"sml-hex", 0}),
+        GoldenCase {"sml-text", 0}, GoldenCase {"sml-hex", 0}, GoldenCase {"dlms-hdlc", 0}),
     [](const testing::TestParamInfo<GoldenCase>& tested) {
         std::string name = tested.param.Name;
         std::replace(name.begin(), name.end(), '-', '_');
