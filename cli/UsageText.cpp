@@ -24,15 +24,27 @@ COMMANDS:
       The description of each code. One code: its description alone; several codes: one
       line each, "A.B.C.D.E.F: description". A code that cannot be read or looked up is
       reported on stderr, the others are still described, and the exit status is 1.
-  annotate [--media A[-B]] [--json] [FILE...]
-      Reads meter readouts (standard input without FILE, or for "-") and prints every line
-      as it stands; below each line that carries a code, indented, the full code and its
-      description (or what is wrong), the text a hexadecimal text value spells, and for the
-      "!XXXX" line of a P1 telegram whether its CRC holds; the exit status is 1 when a code
-      could not be read or a CRC does not hold. Readouts: P1 telegrams (DSMR
-      2.2 to 5 and their Belgian and Luxembourg variants), IEC 62056-21 data blocks
-      ("1.8.0(0012345.6*kWh)", framing characters tolerated) and SML text dumps
-      ("1-0:1.8.0*255#1234.5#Wh", "01 00 01 08 00 ff").
+  annotate [--media A[-B]] [--json] [--key HEX [--auth-key HEX]] [--key-file FILE] [FILE...]
+      Reads meter readouts (standard input without FILE, or for "-"; a serial port is read
+      as its data comes) and prints every line as it stands; below each line that carries a
+      code, indented, the full code and its description (or what is wrong), the text a
+      hexadecimal text value spells, and for the "!XXXX" line of a P1 telegram whether its
+      CRC holds; the exit status is 1 when a code could not be read, a check does not hold
+      or a ciphered frame could not be deciphered. Readouts: P1 telegrams (DSMR 2.2 to 5 and
+      their Belgian and Luxembourg variants), IEC 62056-21 data blocks
+      ("1.8.0(0012345.6*kWh)", framing characters tolerated), SML text dumps
+      ("1-0:1.8.0*255#1234.5#Wh", "01 00 01 08 00 ff"), and binary readouts, raw or pasted in
+      hexadecimal: SML files and DLMS/COSEM pushes (HDLC frames, M-Bus long frames, the
+      wrapper header or none; data-notifications, block transfers, general-glo-ciphering and
+      general-ded-ciphering), each frame with its checks and each value with its code,
+      scaled value and unit.
+      --key HEX         the encryption key of ciphered DLMS pushes (AES-128: 32 hexadecimal
+                        digits, blanks and 0x allowed), for any meter the key file leaves out
+      --auth-key HEX    the authentication key: the tag of each ciphered frame is checked
+      --key-file FILE   the keys of several meters, a line each: the system title in 16
+                        hexadecimal digits (or * for any other meter), the encryption key and
+                        the authentication key if there is one; # begins a comment. The file
+                        must be readable by its owner alone (chmod 600). Keys are never printed.
   words [--json]     every word of the database, one per line
   save FILE [--plain]
       write the database as a ciphered container (with --plain: the plain stream)
@@ -58,11 +70,16 @@ JSON (--json): one document on stdout.
             a code that failed has "error": "..." instead of a description (and "code": null
             when it could not be read)
   words     ["word", ...]
-  annotate  [{"line": N, "text": "...", "code": "A.B.C.D.E.F" or null, "description": "..."
-            or null, "values": [{"value": "...", "unit": "..." or null}], "error": "..."}, ...]
-            one object per line that carries a code or a CRC; "error" only where the code
-            could not be read or described; a value that spells a text has "text"; the CRC
-            line has "crc": {"written": "XXXX", "computed": "XXXX", "holds": true|false}; with
+  annotate  [{"line": N or "depth": N, "offset": N, "length": N, "text": "...", "code":
+            "A.B.C.D.E.F" or null, "description": "..." or null, "values": [{"value": "...",
+            "unit": "..." or null, "text": "..."}], "raw": "...", "scaler": N, "notes": [...],
+            "checks": [{"name": "CRC", "over": "telegram", "written": "XXXX", "computed":
+            "XXXX", "holds": true|false}], "problems": [{"kind": "truncated", "offset": N,
+            "message": "..."}], "error": "..."}, ...]
+            one object per line of a text readout that carries a code, a check or a problem,
+            and per file, frame, APDU and value of a binary readout ("depth" 0, 1, 2 and more);
+            "error" only where the code could not be read or described; a problem of kind
+            "key" is a ciphered frame without its key or with one that does not fit; with
             FILEs each object also has "file"
 Exit status: 0 success, 1 a load or lookup error, 2 a usage error.
 )usage");

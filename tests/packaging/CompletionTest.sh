@@ -44,6 +44,9 @@ expect "kestrune-cli describe 1.0.1.8.0.255 " ""
 expect "kestrune-cli describe -" "--json --media"
 expect "kestrune-cli annotate --media " ""
 expect "kestrune-cli annotate b" "base.db book.xlsx"
+expect "kestrune-cli annotate -" "--auth-key --json --key --key-file --media"
+expect "kestrune-cli annotate --key " ""
+expect "kestrune-cli annotate --key-file b" "base.db book.xlsx"
 expect "kestrune-cli words -" "--json"
 
 [[ "$(complete -p kestrune-cli)" == "complete -F _kestrune_cli kestrune-cli" ]] ||
