@@ -60,9 +60,9 @@ TFitting NotificationEnd(TBytes apdu, bool final)
         ReadAxdrData(apdu, at);
         return {TFit::Frame, at};
     } catch (const EDlmsDamage& damage) {
-        // Bytes not yet come look like a count larger than the bytes left.
-        const bool mayGoOn = damage.Kind == TProblemKind::Truncated || damage.Kind == TProblemKind::Length;
-        return mayGoOn ? waits : TFitting {TFit::None, 0};
+        // Bytes not yet come look like a count larger than the bytes left, or like more elements
+        // than the bytes can hold: only the form of what has come tells for sure.
+        return damage.Kind == TProblemKind::Form ? TFitting {TFit::None, 0} : waits;
     }
 }
 
@@ -122,7 +122,7 @@ void TApduFormat::Decode(TBytes frame, std::size_t offset, const TEntrySink& sin
     TReadoutEntry entry;
     entry.Offset = offset;
     entry.Length = frame.size();
-    entry.Text = "APDU without a frame, " + std::to_string(frame.size()) + " bytes";
+    entry.Text = FrameText("APDU without a frame", offset, frame.size());
     const std::size_t llc = TApduReader::LlcHeaderSize(frame);
     if (llc > 0)
         entry.Notes.push_back("LLC header " + HexOctets(frame.first(llc)));

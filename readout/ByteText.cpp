@@ -40,6 +40,12 @@ std::string CodeText(const TCodeGroups& code)
         + std::to_string(code[3]) + "." + std::to_string(code[4]) + "*" + std::to_string(code[5]);
 }
 
+std::string FrameText(std::string_view what, std::size_t offset, std::size_t size)
+{
+    return std::string(what) + " at byte " + std::to_string(offset) + ", " + std::to_string(size)
+        + (size == 1 ? " byte" : " bytes");
+}
+
 std::optional<std::string> SpelledText(TBytes bytes)
 {
     if (bytes.empty() || !std::all_of(bytes.begin(), bytes.end(), IsPrintableAscii))

@@ -18,6 +18,9 @@ std::string HexDigits(std::uint32_t value, int digits);
 // "1-0:1.8.0*255": a code as binary readouts write it, A-B:C.D.E*F.
 std::string CodeText(const TCodeGroups& code);
 
+// "HDLC frame at byte 528, 132 bytes": what a frame is and where it lies in the input.
+std::string FrameText(std::string_view what, std::size_t offset, std::size_t size);
+
 // The text the bytes spell when every byte is printable ASCII; nothing for no bytes.
 std::optional<std::string> SpelledText(TBytes bytes);
 

@@ -85,23 +85,40 @@ std::optional<bool> HeaderHolds(TBytes content, const THeader& header)
     return Crc16X25(content.first(summed)) == WrittenCheck(content, summed);
 }
 
-// Whether a frame with a header that holds begins at the format field at bytes[at].
-bool BeginsFrame(TBytes bytes, std::size_t at)
+// Whether a frame with a header that holds begins at the format field at bytes[at]; nothing while
+// the bytes that tell have not all come.
+std::optional<bool> BeginsFrame(TBytes bytes, std::size_t at)
 {
     THeader header;
     const TBytes content = bytes.subspan(at);
-    return IsFormatType3(content[0]) && ReadHeader(content, header) == THeaderForm::Whole
-        && HeaderHolds(content, header).value_or(false);
+    if (!IsFormatType3(content[0]))
+        return false;
+    switch (ReadHeader(content, header)) {
+    case THeaderForm::NoHeader:
+        return false;
+    case THeaderForm::CutShort:
+        return std::nullopt;
+    case THeaderForm::Whole:
+        break;
+    }
+    return HeaderHolds(content, header);
 }
 
-// The first flag from from to to that a frame with a header that holds follows.
-std::optional<std::size_t> NextFrameFlag(TBytes bytes, std::size_t from, std::size_t to)
+// Where a frame that is cut short ends: at the first flag from from to to that a frame with a
+// header that holds follows; to when there is none; nothing while that cannot be told.
+std::optional<std::size_t> CutShortEnd(TBytes bytes, std::size_t from, std::size_t to, bool final)
 {
-    for (std::size_t at = from; at <= to && at + 1 < bytes.size(); ++at) {
-        if (bytes[at] == Flag && BeginsFrame(bytes, at + 1))
+    for (std::size_t at = from; at <= to; ++at) {
+        if (bytes[at] != Flag)
+            continue;
+        const std::optional<bool> begins
+            = at + 1 < bytes.size() ? BeginsFrame(bytes, at + 1) : std::optional<bool>();
+        if (begins.value_or(false))
             return at;
+        if (!begins && !final)
+            return std::nullopt;
     }
-    return std::nullopt;
+    return to;
 }
 
 std::size_t LeadingFlags(TBytes bytes)
@@ -198,7 +215,9 @@ TBinaryFormat::TFitting THdlcFormat::Fit(TBytes bytes, bool final) const
     // No flag where the length says: a frame cut short by the next one, or bytes of no frame.
     if (!holds.value_or(false))
         return {TFit::None, 0};
-    return {TFit::Frame, NextFrameFlag(bytes, flags + header.Size, end).value_or(end)};
+    if (const std::optional<std::size_t> cut = CutShortEnd(bytes, flags + header.Size, end, final))
+        return {TFit::Frame, *cut};
+    return {TFit::More, 0};
 }
 
 void THdlcFormat::Decode(TBytes frame, std::size_t offset, const TEntrySink& sink)
@@ -209,7 +228,7 @@ void THdlcFormat::Decode(TBytes frame, std::size_t offset, const TEntrySink& sin
     TReadoutEntry entry;
     entry.Offset = offset;
     entry.Length = frame.size();
-    entry.Text = "HDLC frame, " + std::to_string(frame.size()) + " bytes";
+    entry.Text = FrameText("HDLC frame", offset, frame.size());
     TBytes content = frame.subspan(flags);
     const std::size_t contentOffset = offset + flags;
     THeader header;

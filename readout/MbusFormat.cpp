@@ -61,7 +61,7 @@ void TMbusFormat::Decode(TBytes frame, std::size_t offset, const TEntrySink& sin
     TReadoutEntry entry;
     entry.Offset = offset;
     entry.Length = frame.size();
-    entry.Text = "M-Bus long frame, " + std::to_string(frame.size()) + " bytes";
+    entry.Text = FrameText("M-Bus long frame", offset, frame.size());
     const std::size_t declared = frame[1] + FrameOverhead;
     std::size_t dataEnd = frame.size();
     if (frame.size() < declared) {

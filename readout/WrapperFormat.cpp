@@ -1,5 +1,7 @@
 #include "readout/WrapperFormat.h"
 
+#include "readout/ByteText.h"
+
 namespace {
 
 constexpr std::size_t HeaderSize = 8;
@@ -44,7 +46,7 @@ void TWrapperFormat::Decode(TBytes frame, std::size_t offset, const TEntrySink& 
     TReadoutEntry entry;
     entry.Offset = offset;
     entry.Length = frame.size();
-    entry.Text = "wrapper frame, " + std::to_string(frame.size()) + " bytes";
+    entry.Text = FrameText("wrapper frame", offset, frame.size());
     const unsigned length = Word(frame, 6);
     entry.Notes.push_back("version " + std::to_string(Word(frame, 0)) + ", source wPort "
         + std::to_string(Word(frame, 2)) + ", destination wPort " + std::to_string(Word(frame, 4))

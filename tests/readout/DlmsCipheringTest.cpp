@@ -120,6 +120,17 @@ TEST(CipheredApdu, GivesItsHeaderAndTheValuesWithTheRightKeys)
         EXPECT_LE(entry.Offset + entry.Length, frame.size()) << entry.Text;
 }
 
+// Dedicated keys cipher the same way; the tag is no part of what is authenticated.
+TEST(CipheredApdu, ReadsGeneralDedicatedCipheringAsGlobal)
+{
+    TBytes apdu = Ciphered(CodedNotification(), 0x30, MeterTitle, 3, EncryptionKey, AuthenticationKey);
+    apdu[0] = 0xDC;
+    const std::vector<TReadoutEntry> entries = Read(HdlcFrames(apdu).at(0), MeterKeys());
+    EXPECT_EQ(Texts(entries, 1).at(0), "general-ded-ciphering, " + std::to_string(apdu.size()) + " bytes");
+    EXPECT_EQ(ValueTexts(entries), CodedValues);
+    EXPECT_TRUE(AllProblems(entries).empty());
+}
+
 TEST(CipheredApdu, WithoutAKeySaysOneIsNeededAndTheOtherFramesAreStillRead)
 {
     const TBytes input = Concatenated({CipheredFrame(0x30), HdlcFrames(CodedNotification()).at(0)});

@@ -43,7 +43,7 @@ TEST(HdlcFrame, GivesItsAddressesChecksAndTheValuesOfItsNotification)
     const TBytes frame = HdlcFrames(CodedNotification()).at(0);
     const std::vector<TReadoutEntry> entries = Read(frame);
     ASSERT_GE(entries.size(), 2u);
-    EXPECT_EQ(entries[0].Text, "HDLC frame, " + std::to_string(frame.size()) + " bytes");
+    EXPECT_EQ(entries[0].Text, "HDLC frame at byte 0, " + std::to_string(frame.size()) + " bytes");
     EXPECT_EQ(entries[0].Length, frame.size());
     EXPECT_EQ(entries[0].Notes,
         (std::vector<std::string> {"destination address 41 (32), source address 08 83 (upper 4, lower 65)",
@@ -281,12 +281,14 @@ TEST(BlockTransfer, ABlockMissingDropsTheBlocksBefore)
     EXPECT_FALSE(Contains(Notes(entries, 1), "joined from " + std::to_string(blocks.size() - 1) + " blocks"));
 }
 
-// Frames of every kind in one capture, fed a byte at a time as a port delivers them, and whole.
+// Frames of every kind in one capture, fed a byte at a time as a port delivers them, and whole;
+// among them a frame cut short by the next.
 TEST(DlmsCapture, GivesTheSameEntriesHoweverItArrives)
 {
-    const TBytes input = Concatenated({{0x00, 0x55}, Concatenated(HdlcFrames(CodedNotification(), 30)),
-        Concatenated(MbusFrames(CodedNotification(), 50)), Wrapped(CodedNotification()),
-        CodedNotification()});
+    const TBytes frame = HdlcFrames(CodedNotification()).at(0);
+    const TBytes input = Concatenated({{0x00, 0x55}, TBytes(frame.begin(), frame.end() - 4), frame,
+        Concatenated(HdlcFrames(CodedNotification(), 30)), Concatenated(MbusFrames(CodedNotification(), 50)),
+        Wrapped(CodedNotification()), CodedNotification()});
     const std::vector<TReadoutEntry> whole = Read(input);
     const std::vector<TReadoutEntry> bytewise = Read(input, nullptr, 1);
     ASSERT_EQ(whole.size(), bytewise.size());
@@ -295,8 +297,7 @@ TEST(DlmsCapture, GivesTheSameEntriesHoweverItArrives)
         EXPECT_EQ(whole[i].Offset, bytewise[i].Offset);
         EXPECT_EQ(whole[i].Problems, bytewise[i].Problems);
     }
-    EXPECT_EQ(ValueTexts(whole).size(), 4 * CodedValues.size());
-    EXPECT_TRUE(AllProblems(whole).empty());
+    EXPECT_EQ(AllProblems(whole).size(), 2u); // the frame cut short, its notification cut short
     EXPECT_EQ(whole[0].Text, "2 bytes of no known frame at byte 0");
 }
 

@@ -25,6 +25,22 @@ const TReadoutEntry& ValueAt(const std::vector<TReadoutEntry>& entries, std::siz
     throw std::out_of_range("no such value");
 }
 
+TEST(Notification, GivesItsDateTimeInEitherForm)
+{
+    const TBytes dateTime = DateTimeBytes(2026, 12, 13, 7, 59, 40, -60);
+    const std::pair<TTimeForm, const char*> forms[]
+        = {{TTimeForm::Plain, "date-time 2026-12-13 07:59:40, deviation -60 min"},
+            {TTimeForm::AsOctetString,
+                "date-time 2026-12-13 07:59:40, deviation -60 min (sent as an octet-string)"}};
+    for (const auto& [form, note] : forms) {
+        const std::vector<TReadoutEntry> entries
+            = Read(HdlcFrames(Notification(CodedBody(), form, dateTime)).at(0));
+        EXPECT_TRUE(Contains(Notes(entries, 1), note)) << note;
+        EXPECT_EQ(ValueTexts(entries), CodedValues);
+        EXPECT_TRUE(AllProblems(entries).empty());
+    }
+}
+
 TEST(Payload, CodeStructuresScaleByTheirScalerAndUnit)
 {
     const std::vector<TReadoutEntry> entries
