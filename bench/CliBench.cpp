@@ -1,6 +1,9 @@
-// kestrune-cli as a user runs it, process start included: describe of one code and annotate of
-// the 40-line P1 telegram of examples/ on the built-in database. The "peak_MiB" counter is the largest
-// resident size a run of the process reached.
+// kestrune-cli as a user runs it, process start included: describe of one code, annotate of the
+// 40-line P1 telegram of examples/ and of a capture of 3,000 HDLC frames of DLMS pushes, plain
+// and ciphered, on the built-in database. The "peak_MiB" counter is the largest resident size a
+// run of the process reached.
+
+#include "DlmsCapture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,10 +76,25 @@ void AnnotateTelegram(benchmark::State& state)
     RunCli(state, {"annotate"}, KESTRUNE_TELEGRAM);
 }
 
+// The whole capture, each frame named and written as text.
+void AnnotateHdlcCapture(benchmark::State& state)
+{
+    static const std::string capture = HdlcCaptureFile(false);
+    RunCli(state, {"annotate"}, capture.c_str());
+}
+
+void AnnotateCipheredHdlcCapture(benchmark::State& state)
+{
+    static const std::string capture = HdlcCaptureFile(true);
+    RunCli(state, {"annotate", "--key", CaptureKey, "--auth-key", CaptureAuthenticationKey}, capture.c_str());
+}
+
 } // namespace
 
 BENCHMARK(Version)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DescribeOneCode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AnnotateTelegram)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AnnotateHdlcCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AnnotateCipheredHdlcCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

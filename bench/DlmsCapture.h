@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A capture of a meter's HDLC port for the benchmarks: 3,000 frames of about 250 bytes, each a
+// data-notification of 9 values with their codes, scalers and units and a date-time that counts
+// on, plain or ciphered (authenticated and encrypted) with the keys below.
+
+inline const std::string CaptureKey = "102132435465768798A9BACBDCEDFE0F";
+inline const std::string CaptureAuthenticationKey = "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF";
+
+std::vector<std::uint8_t> HdlcCapture(bool ciphered);
+
+// The capture as a file in the temporary folder, written the first time it is asked for.
+std::string HdlcCaptureFile(bool ciphered);
