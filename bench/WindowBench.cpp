@@ -24,10 +24,15 @@ TOBISData& Database(int definitions)
     return *database;
 }
 
-// A window shown on the database, as after start-up.
+// A window shown on the database, as after start-up: its "built-in" definitions are those the
+// database already holds, handed back to it.
 std::unique_ptr<TFormMain> ShownWindow(TOBISData& database)
 {
-    auto window = std::make_unique<TFormMain>(database);
+    auto window = std::make_unique<TFormMain>(database, [&database] {
+        auto held = std::make_unique<TOBISData>();
+        held->TakeMediaLists(database);
+        return held;
+    });
     window->show();
     QCoreApplication::processEvents();
     return window;

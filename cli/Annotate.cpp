@@ -1,8 +1,8 @@
 #include "cli/Annotate.h"
 
-#include "cli/Descriptions.h"
 #include "cli/JsonDocuments.h"
 #include "cli/Source.h"
+#include "frontend/Descriptions.h"
 #include "readout/Readout.h"
 #include "support/Exception.h"
 

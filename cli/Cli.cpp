@@ -2,9 +2,9 @@
 
 #include "cli/Annotate.h"
 #include "cli/CommandLine.h"
-#include "cli/Descriptions.h"
 #include "cli/JsonDocuments.h"
 #include "cli/Source.h"
+#include "frontend/Descriptions.h"
 #include "frontend/ResultDisplay.h"
 #include "frontend/SearchInput.h"
 #include "obisdata/Model.h"

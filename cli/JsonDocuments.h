@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Descriptions.h"
+#include "frontend/Descriptions.h"
 #include "obisdata/Model.h"
 
 #include <QJsonDocument>

@@ -1,10 +1,9 @@
 #include "cli/Source.h"
 
-#include "data/BuiltInDatabase.h"
+#include "frontend/DatabaseSource.h"
 #include "frontend/WorkbookLoad.h"
 #include "support/Exception.h"
 
-#include <QBuffer>
 #include <QDir>
 
 void OpenForReading(QFile& file)
@@ -18,12 +17,8 @@ std::unique_ptr<TOBISData> LoadDatabase(
 {
     using enum TCommandLine::TSource;
     switch (commandLine.Source) {
-    case BuiltIn: {
-        QByteArray container = BuiltInDatabaseContainer();
-        QBuffer resource(&container);
-        resource.open(QIODevice::ReadOnly);
-        return TOBISData::CreateFromCipheredStream(resource, selection);
-    }
+    case BuiltIn:
+        return ReadBuiltInDatabase(selection);
     case Database:
     case PlainDatabase: {
         QFile file(commandLine.SourcePath);

@@ -65,5 +65,10 @@ void LoadExcelFile(TOBISData& Database, const QString& FileName, const TLogProc&
     }
     Database.TakeMediaLists(imported);
     AddLogLine(QString());
-    AddLogLine(QStringLiteral("Click the 'Search' button to display all the available OBIS codes"));
+    AddLogLine(SearchHint());
+}
+
+QString SearchHint()
+{
+    return QStringLiteral("Click the 'Search' button to display all the available OBIS codes");
 }

@@ -14,3 +14,7 @@
 void LoadExcelFile(
     TOBISData& Database, const QString& FileName, const TLogProc& AddLogLine,
     const std::function<void()>& ClearLog = [] {});
+
+// The last line of an import that succeeded: "Click the 'Search' button to display all the
+// available OBIS codes".
+QString SearchHint();

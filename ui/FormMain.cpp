@@ -1,5 +1,6 @@
 #include "ui/FormMain.h"
 
+#include "frontend/DatabaseSource.h"
 #include "frontend/WorkbookLoad.h"
 #include "support/AppPaths.h"
 #include "ui/GroupBoxStyle.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,6 +60,13 @@ QFont ControlFont()
     return font;
 }
 
+// "1 definition", "22914 definitions": digits only, whatever the locale.
+QString DefinitionCountText(qsizetype count)
+{
+    return QString::number(count)
+        + (count == 1 ? QStringLiteral(" definition") : QStringLiteral(" definitions"));
+}
+
 QPushButton* CommandButton(const QString& caption, const char* name, int width, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
@@ -68,9 +77,10 @@ QPushButton* CommandButton(const QString& caption, const char* name, int width, 
 
 } // namespace
 
-TFormMain::TFormMain(TOBISData& Database, QWidget* Parent)
+TFormMain::TFormMain(TOBISData& Database, TDatabaseReader ReadBuiltIn, QWidget* Parent)
     : TFormBase(Parent)
     , FDatabase(Database)
+    , FReadBuiltIn(std::move(ReadBuiltIn))
 {
     setObjectName(QStringLiteral("FormMain"));
     setFont(ControlFont());
@@ -97,6 +107,9 @@ TFormMain::TFormMain(TOBISData& Database, QWidget* Parent)
     SBMainPanel = new QLabel(SBMain);
     SBMainPanel->setMinimumWidth(StatusPanelWidth);
     SBMain->addWidget(SBMainPanel);
+    SBDatabase = new QLabel(SBMain);
+    SBDatabase->setObjectName(QStringLiteral("SBDatabase"));
+    SBMain->addPermanentWidget(SBDatabase);
 
     SetTabOrder();
     ConnectHandlers();
@@ -206,7 +219,48 @@ void TFormMain::ConnectHandlers()
 void TFormMain::FormShow()
 {
     DoProfileActions({TProfileAction::paReadControls, TProfileAction::paReadGeometry});
-    LoadExcelFile(EDITObjDefFile->text());
+    LoadStartDefinitions();
+}
+
+TDatabaseReader TFormMain::DefaultBuiltInReader()
+{
+    return [] { return ReadBuiltInDatabase(); };
+}
+
+// The stored workbook; the built-in definitions when none is stored or it cannot be read, in
+// which case what went wrong is still logged or shown.
+void TFormMain::LoadStartDefinitions()
+{
+    const QString fileName = EDITObjDefFile->text();
+    if (fileName.isEmpty()) {
+        Editor->Clear();
+        UseBuiltInDefinitions();
+        return;
+    }
+    try {
+        LoadExcelFile(fileName);
+    } catch (...) {
+        UseBuiltInDefinitions();
+        throw;
+    }
+}
+
+void TFormMain::UseBuiltInDefinitions()
+{
+    const std::unique_ptr<TOBISData> builtIn = FReadBuiltIn();
+    ReplaceDefinitions(FDatabase, *builtIn);
+    ShowSource(tr("Built-in database"));
+    AddLogLine(tr("Using the built-in database: %1").arg(DefinitionCountText(DefinitionCount(FDatabase))));
+    AddLogLine(QString());
+    AddLogLine(SearchHint());
+}
+
+// "<name>: <count> definitions" on the right of the status bar; the workbook's full path in
+// its tool tip.
+void TFormMain::ShowSource(const QString& Name, const QString& Path)
+{
+    SBDatabase->setText(Name + QStringLiteral(": ") + DefinitionCountText(DefinitionCount(FDatabase)));
+    SBDatabase->setToolTip(Path);
 }
 
 void TFormMain::FormClose()
@@ -256,11 +310,17 @@ void TFormMain::AddLogLine(const QString& Line)
 }
 
 // The item count of an earlier search or word list no longer holds once an import starts.
-// The wait cursor shows while the import runs.
+// The wait cursor shows while the import runs. A workbook replaces every definition held
+// before, also those of the media it has no worksheet for.
 void TFormMain::LoadExcelFile(const QString& FileName)
 {
     SBMainPanel->clear();
     const TWaitCursor waitCursor;
+    TOBISData imported;
     ::LoadExcelFile(
-        FDatabase, FileName, [this](const QString& line) { AddLogLine(line); }, [this] { Editor->Clear(); });
+        imported, FileName, [this](const QString& line) { AddLogLine(line); }, [this] { Editor->Clear(); });
+    if (FileName.isEmpty())
+        return;
+    ReplaceDefinitions(FDatabase, imported);
+    ShowSource(tr("Workbook %1").arg(QFileInfo(FileName).fileName()), FileName);
 }

@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QFileDialog;
@@ -20,17 +23,26 @@ class TLabeledEdit;
 class THighLighter;
 class TResultView;
 
+// Reads the definitions the window works on when no workbook is named or it cannot be read.
+using TDatabaseReader = std::function<std::unique_ptr<TOBISData>()>;
+
 // The main window: the path of the object-definition workbook, the "Filter" group with the six
-// code fields A to F, the text box and the command buttons, the result view and a one-panel
-// status bar. It searches the database it was given (the current database in the program),
-// imports the stored workbook when it is first shown, and keeps the workbook path and the
-// "Hex" box in its profile ("FormMain"); the field boxes and the text box are not stored.
+// code fields A to F, the text box and the command buttons, the result view and the status
+// bar with the item count and, on its right, which definitions are loaded. It searches the
+// database it was given (the current database in the program). When first shown it imports
+// the stored workbook, or takes the built-in definitions when no workbook is stored or the
+// stored one cannot be read. It keeps the workbook path and the "Hex" box in its profile
+// ("FormMain"); the field boxes and the text box are not stored.
 class TFormMain : public TFormBase
 {
     Q_OBJECT
 
 public:
-    explicit TFormMain(TOBISData& Database = CurrentOBISData(), QWidget* Parent = nullptr);
+    explicit TFormMain(TOBISData& Database = CurrentOBISData(),
+        TDatabaseReader ReadBuiltIn = DefaultBuiltInReader(), QWidget* Parent = nullptr);
+
+    // The definitions the executable carries.
+    static TDatabaseReader DefaultBuiltInReader();
 
     QMenuBar* MainMenu1;
     QGroupBox* GRPFilter;
@@ -46,7 +58,8 @@ public:
     QPushButton* BTNWipe;
     QAction* MMWords;
     QStatusBar* SBMain;
-    QLabel* SBMainPanel; // the status bar's one panel: the item count
+    QLabel* SBMainPanel; // the status bar's first panel: the item count
+    QLabel* SBDatabase; // where the definitions come from and how many there are
     QMenu* MMHelp;
     QAction* MMHelpHelp;
     QAction* MMHelpHomePage;
@@ -70,8 +83,9 @@ public:
 
     // Appends the line to the result view and repaints the view before returning.
     void AddLogLine(const QString& Line);
-    // Imports the workbook into the database, logging into the result view (which it clears
-    // first); an empty name only clears the view.
+    // Imports the workbook, logging into the result view (which it clears first); its
+    // definitions replace those of the database only when the whole import succeeded. An
+    // empty name only clears the view.
     void LoadExcelFile(const QString& FileName);
 
 protected:
@@ -95,6 +109,9 @@ private:
     }
 
     void FormShow();
+    void LoadStartDefinitions();
+    void UseBuiltInDefinitions();
+    void ShowSource(const QString& Name, const QString& Path = {});
     void FormClose();
     bool FormKeyDown(QObject* Receiver, int Key);
 
@@ -116,4 +133,5 @@ private:
     void MMHelpAboutClick();
 
     TOBISData& FDatabase;
+    TDatabaseReader FReadBuiltIn;
 };

@@ -1,6 +1,8 @@
 #include "ui/FormMain.h"
 
 #include "WindowTest.h"
+#include "frontend/DatabaseSource.h"
+#include "support/Exception.h"
 #include "support/HelpViewer.h"
 #include "tests/XlsxFile.h"
 #include "tests/obisdata/TestDatabase.h"
@@ -36,26 +38,32 @@ namespace {
 
 const QString Hint = QStringLiteral("Click the 'Search' button to display all the available OBIS codes");
 
-// Media 0 and 1 with four definitions, and the main window on them.
+// Media 0 and 1 with four definitions.
+std::unique_ptr<TOBISData> FourDefinitions()
+{
+    auto database = std::make_unique<TOBISData>();
+    AddLines(*database, 1,
+        {",1,0,1,8,0-4,255,,Active energy,Total,,,3,,6", ",1,0,2,8,0,255,,Reactive energy,,,,3,,",
+            ",1,0-64,32,7,0,255,,Voltage L1 of channel $B,,,,,,"},
+        10);
+    AddLines(*database, 0, {",0,0,96,1,0,255,,Meter serial number,,,,1,,9"}, 20);
+    return database;
+}
+
+const QStringList FourDefinitionsLog {
+    QStringLiteral("Using the built-in database: 4 definitions"), QString(), Hint};
+
+// The main window on Database, whose built-in definitions are the four above unless a test
+// gives others.
 class FormMainTest : public WindowTest
 {
 protected:
-    FormMainTest()
+    TFormMain& Open(TDatabaseReader builtIn = FourDefinitions)
     {
-        AddLines(Database, 1,
-            {",1,0,1,8,0-4,255,,Active energy,Total,,,3,,6", ",1,0,2,8,0,255,,Reactive energy,,,,3,,",
-                ",1,0-64,32,7,0,255,,Voltage L1 of channel $B,,,,,,"},
-            10);
-        AddLines(Database, 0, {",0,0,96,1,0,255,,Meter serial number,,,,1,,9"}, 20);
-    }
-
-    TFormMain& Open(TOBISData& database)
-    {
-        Form = std::make_unique<TFormMain>(database);
+        Form = std::make_unique<TFormMain>(Database, std::move(builtIn));
         Form->show();
         return *Form;
     }
-    TFormMain& Open() { return Open(Database); }
 
     // Opens the window and waits until it can paint.
     void OpenExposed()
@@ -141,23 +149,51 @@ protected:
     std::unique_ptr<TFormMain> Form;
 };
 
-TEST_F(FormMainTest, AFirstStartShowsAnEmptyWindow)
+// The definitions the executable carries: the window reads them itself and says so in the
+// status bar, and a search lists them all.
+TEST_F(FormMainTest, AFirstStartWorksOnTheBuiltInDefinitions)
 {
-    TOBISData empty;
-    Open(empty);
+    Open(TFormMain::DefaultBuiltInReader());
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kestrune 5.0"));
     EXPECT_EQ(Fields(), QStringList(6, QString()));
     EXPECT_TRUE(Form->LEDITText->text().isEmpty());
     EXPECT_TRUE(Form->EDITObjDefFile->text().isEmpty());
     EXPECT_FALSE(Form->CHKHex->isChecked());
-    EXPECT_TRUE(ViewLines().isEmpty());
     EXPECT_TRUE(Status().isEmpty());
     EXPECT_FALSE(QFile::exists(SettingsFileName()));
+    const qsizetype definitions = DefinitionCount(Database);
+    EXPECT_GT(definitions, 20000);
+    const QString count = QString::number(definitions) + QStringLiteral(" definitions");
+    EXPECT_EQ(Form->SBDatabase->text(), QStringLiteral("Built-in database: ") + count);
+    EXPECT_EQ(
+        ViewLines(), QStringList({QStringLiteral("Using the built-in database: ") + count, QString(), Hint}));
 
     Form->BTNSearch->click();
-    EXPECT_EQ(Status(), QStringLiteral("0 items"));
-    EXPECT_TRUE(ViewLines().isEmpty());
+    EXPECT_EQ(Status(), QString::number(definitions) + QStringLiteral(" items"));
+    SetFields({QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("8"),
+        QStringLiteral("0"), QStringLiteral("255")});
+    Form->BTNSearch->click();
+    EXPECT_NE(Status(), QStringLiteral("0 items"));
     EXPECT_TRUE(Messages.isEmpty());
+}
+
+// A workbook replaces every definition the window held, whatever media the workbook lacks; a
+// workbook that cannot be read leaves the definitions as they were.
+TEST_F(FormMainTest, TheStatusBarSaysWhichDefinitionsAreLoaded)
+{
+    Open();
+    EXPECT_EQ(Form->SBDatabase->text(), QStringLiteral("Built-in database: 4 definitions"));
+    const QString workbook = WriteWorkbook();
+    Form->LoadExcelFile(workbook);
+    EXPECT_EQ(Form->SBDatabase->text(), QStringLiteral("Workbook objects.xlsx: 1 definition"));
+    EXPECT_EQ(Form->SBDatabase->toolTip(), workbook);
+    Form->BTNSearch->click();
+    EXPECT_EQ(Status(), QStringLiteral("1 item"));
+
+    EXPECT_THROW(Form->LoadExcelFile(WriteBrokenWorkbook()), ESilentAbort);
+    EXPECT_EQ(Form->SBDatabase->text(), QStringLiteral("Workbook objects.xlsx: 1 definition"));
+    Form->BTNSearch->click();
+    EXPECT_EQ(Status(), QStringLiteral("1 item"));
 }
 
 TEST_F(FormMainTest, TheProfileKeepsThePathAndHexButNotTheFieldsOrWords)
@@ -194,13 +230,16 @@ TEST_F(FormMainTest, TheProfileKeepsThePathAndHexButNotTheFieldsOrWords)
     EXPECT_TRUE(Messages.isEmpty());
 }
 
+// Told, and the window works on the built-in definitions.
 TEST_F(FormMainTest, AStoredWorkbookThatIsMissingIsReportedAtStartUp)
 {
     const QString missing = ConfigHome.filePath(QStringLiteral("gone.xlsx"));
     StoreSettings("[FormMain]\nEDITObjDefFile=" + missing.toUtf8() + "\n");
     Open();
     EXPECT_EQ(Messages, QStringList {QStringLiteral("File \"%1\" not found").arg(missing)});
-    EXPECT_TRUE(ViewLines().isEmpty());
+    EXPECT_EQ(ViewLines(), FourDefinitionsLog);
+    EXPECT_EQ(Form->SBDatabase->text(), QStringLiteral("Built-in database: 4 definitions"));
+    EXPECT_EQ(Form->EDITObjDefFile->text(), missing);
     EXPECT_TRUE(Form->isVisible());
 }
 
@@ -209,8 +248,10 @@ TEST_F(FormMainTest, AStoredWorkbookThatCannotBeReadLeavesTheStarLines)
     const QString broken = WriteBrokenWorkbook();
     StoreSettings("[FormMain]\nEDITObjDefFile=" + broken.toUtf8() + "\n");
     Open();
-    EXPECT_EQ(ViewLines(), StarLines(broken));
+    EXPECT_EQ(ViewLines(), StarLines(broken) + FourDefinitionsLog);
     EXPECT_TRUE(Messages.isEmpty());
+    Form->BTNSearch->click();
+    EXPECT_EQ(Status(), QStringLiteral("4 items"));
 }
 
 TEST_F(FormMainTest, SearchListsTheBlocksWithTypedValuesAndTheCount)
@@ -428,7 +469,7 @@ TEST_P(FormMainPasteRejectTest, ChangesNothing)
         Fields(), QStringList({QStringLiteral("5"), QString(), QString(), QString(), QString(), QString()}));
     EXPECT_FALSE(Form->CHKHex->isChecked());
     EXPECT_TRUE(Status().isEmpty());
-    EXPECT_TRUE(ViewLines().isEmpty());
+    EXPECT_EQ(ViewLines(), FourDefinitionsLog);
     EXPECT_TRUE(Messages.isEmpty());
 }
 
@@ -472,16 +513,16 @@ TEST_F(FormMainTest, WordsListsTheWordListWithoutASingularCount)
     EXPECT_EQ(ViewLines(), Database.AllWords());
     EXPECT_EQ(Status(), QString::number(Database.AllWords().size()) + QStringLiteral(" items"));
 
-    TOBISData oneWord;
-    AddLines(oneWord, 1, {",1,0,1,8,0,255,,Energy,,,,,,"});
-    Open(oneWord);
+    Open([] {
+        auto oneWord = std::make_unique<TOBISData>();
+        AddLines(*oneWord, 1, {",1,0,1,8,0,255,,Energy,,,,,,"});
+        return oneWord;
+    });
     Form->MMWords->trigger();
     EXPECT_EQ(ViewLines(), QStringList {QStringLiteral("Energy")});
     EXPECT_EQ(Status(), QStringLiteral("1 items"));
 
-    TOBISData empty;
-    Open(empty);
-    Form->AddLogLine(QStringLiteral("old"));
+    Open([] { return std::make_unique<TOBISData>(); });
     Form->MMWords->trigger();
     EXPECT_TRUE(ViewLines().isEmpty());
     EXPECT_EQ(Status(), QStringLiteral("0 items"));
@@ -504,7 +545,7 @@ TEST_F(FormMainTest, BrowseCancelledChangesNothing)
     WhenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     Form->BTNBrowseObjDefFile->click();
     EXPECT_EQ(Form->EDITObjDefFile->text(), QStringLiteral("/data/old.xlsx"));
-    EXPECT_EQ(ViewLines(), QStringList {QStringLiteral("before")});
+    EXPECT_EQ(ViewLines(), FourDefinitionsLog + QStringList {QStringLiteral("before")});
     EXPECT_TRUE(Messages.isEmpty());
 }
 
@@ -640,7 +681,7 @@ TEST_F(FormMainTest, HelpWithoutAViewerDoesNothing)
     Open();
     Form->AddLogLine(QStringLiteral("before"));
     Form->MMHelpHelp->trigger();
-    EXPECT_EQ(ViewLines(), QStringList {QStringLiteral("before")});
+    EXPECT_EQ(ViewLines(), FourDefinitionsLog + QStringList {QStringLiteral("before")});
     EXPECT_TRUE(Messages.isEmpty());
 }
 
@@ -679,7 +720,7 @@ TEST_F(FormMainTest, ALogLineIsPaintedBeforeTheCallerGoesOn)
     Form->Editor->viewport()->installEventFilter(&counter);
     Form->AddLogLine(QStringLiteral("  Gas done."));
     EXPECT_GE(counter.Paints, 1);
-    EXPECT_EQ(ViewLines(), QStringList {QStringLiteral("  Gas done.")});
+    EXPECT_EQ(ViewLines().constLast(), QStringLiteral("  Gas done."));
 }
 
 // The layout at the first start, also run with the fonts at 150% and 200% (QT_FONT_DPI, see

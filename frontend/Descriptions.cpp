@@ -1,4 +1,4 @@
-#include "cli/Descriptions.h"
+#include "frontend/Descriptions.h"
 
 #include "support/Exception.h"
 
