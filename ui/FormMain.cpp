@@ -303,9 +303,11 @@ void TFormMain::closeEvent(QCloseEvent* Event)
     TFormBase::closeEvent(Event);
 }
 
+// The view follows the log: its last line is always in sight.
 void TFormMain::AddLogLine(const QString& Line)
 {
     Editor->AppendLine(Line);
+    Editor->ShowLastLine();
     Editor->RepaintNow();
 }
 
@@ -314,6 +316,7 @@ void TFormMain::AddLogLine(const QString& Line)
 // before, also those of the media it has no worksheet for.
 void TFormMain::LoadExcelFile(const QString& FileName)
 {
+    SBMain->clearMessage();
     SBMainPanel->clear();
     const TWaitCursor waitCursor;
     TOBISData imported;

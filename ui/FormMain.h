@@ -123,6 +123,7 @@ private:
     void CHKHexClick();
     void ConvertFieldText(QLineEdit* Edit, bool ToHex);
     void BTNPasteHexClick();
+    [[noreturn]] void RefuseEntry(const QString& Problem);
     void SetFieldFromPair(QLineEdit* Edit, const QString& Pasted, int Position);
     void BTNWipeClick();
     void MMWordsClick();

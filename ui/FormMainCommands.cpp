@@ -6,7 +6,6 @@
 #include "support/AppPaths.h"
 #include "support/Exception.h"
 #include "support/HelpViewer.h"
-#include "support/HexString.h"
 #include "support/IntegerText.h"
 #include "ui/FormAbout.h"
 #include "ui/LabeledEdit.h"
@@ -21,31 +20,15 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QUrl>
-
-namespace {
-
-// The length of a code as a hexadecimal octet string: six bytes.
-constexpr qsizetype HexCodeLength = 12;
-
-// Twelve characters that read as hexadecimal bytes (blanks between the digits pass).
-bool IsHexCodeText(const QString& text)
-{
-    try {
-        HexStrToByteStr(text);
-    } catch (const Exception&) {
-        return false;
-    }
-    return text.size() == HexCodeLength;
-}
-
-} // namespace
 
 // Reads the boxes and the words, and lists the blocks of every matching definition with the
 // item count in the status bar. A bad field box ends the command without any other change.
 // The wait cursor shows until the result is painted.
 void TFormMain::BTNSearchClick()
 {
+    SBMain->clearMessage();
     ReadCodeFields();
     ReadWords();
     const TWaitCursor waitCursor;
@@ -60,7 +43,7 @@ void TFormMain::BTNSearchClick()
 
 // An empty box leaves its byte as it was and clears its filter flag. A box that does not hold
 // a value 0..255 (hexadecimal digits only while "Hex" is checked) gets the focus and a beep,
-// and the command ends silently.
+// the status bar says what is wrong, and the command ends.
 void TFormMain::ReadCodeFields()
 {
     for (const TColumn column : AllColumns) {
@@ -72,8 +55,7 @@ void TFormMain::ReadCodeFields()
         const std::optional<quint8> value = ReadFieldValue(edit->text(), CHKHex->isChecked());
         if (!value) {
             edit->setFocus();
-            QApplication::beep();
-            throw ESilentAbort();
+            RefuseEntry(FieldValueProblem(ColumnLetter(column), edit->text(), CHKHex->isChecked()));
         }
         OBISCode[column] = *value;
         OBISCodeFilter[column] = true;
@@ -126,23 +108,29 @@ void TFormMain::ConvertFieldText(QLineEdit* Edit, bool ToHex)
                         : QString::number(*value));
 }
 
-// Twelve hexadecimal digits from the clipboard become the six boxes, two characters each and
-// exactly as they are; "Hex" is checked without converting the boxes, and the search runs.
-// Any other clipboard content only beeps.
+// Twelve hexadecimal digits from the clipboard (blanks and line breaks around them dropped)
+// become the six boxes, two characters each and exactly as they are; "Hex" is checked without
+// converting the boxes, and the search runs. Any other clipboard content is refused.
 void TFormMain::BTNPasteHexClick()
 {
-    const QString pasted = QGuiApplication::clipboard()->text();
-    if (!IsHexCodeText(pasted)) {
-        QApplication::beep();
-        return;
-    }
+    const TPastedCode pasted = ReadPastedCode(QGuiApplication::clipboard()->text());
+    if (!pasted.Problem.isEmpty())
+        RefuseEntry(pasted.Problem);
     {
         const QSignalBlocker hexClickDetached(CHKHex);
         for (const TColumn column : AllColumns)
-            SetFieldFromPair(ColumnEdit(column), pasted, 2 * static_cast<int>(column) + 1);
+            SetFieldFromPair(ColumnEdit(column), pasted.Text, 2 * static_cast<int>(column) + 1);
         CHKHex->setChecked(true);
     }
     BTNSearchClick();
+}
+
+// The beep, the reason in the status bar until the next search, and the command ends.
+void TFormMain::RefuseEntry(const QString& Problem)
+{
+    QApplication::beep();
+    SBMain->showMessage(Problem);
+    throw ESilentAbort();
 }
 
 // Position counts from 1.
@@ -162,6 +150,7 @@ void TFormMain::BTNWipeClick()
 // Every word of the database, one a line; the count always reads "N items".
 void TFormMain::MMWordsClick()
 {
+    SBMain->clearMessage();
     Editor->Clear();
     const QStringList& words = FDatabase.AllWords();
     Editor->AppendLines(words);

@@ -134,6 +134,11 @@ QStringList TResultView::Lines() const
     return FLineCount == 0 ? QStringList() : text().split(u'\n');
 }
 
+void TResultView::ShowLastLine()
+{
+    SendScintilla(SCI_GOTOLINE, static_cast<unsigned long>(std::max<qsizetype>(FLineCount - 1, 0)));
+}
+
 QSize TResultView::sizeHint() const
 {
     constexpr int visibleLines = 15;

@@ -264,8 +264,6 @@ TEST(KestruneCli, AWorkbookThatCannotBeOpenedGivesTheStarLines)
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Err,
         QStringLiteral(
-            "*** Microsoft Excel could not be found on this system, or\n"
-            "*** A document named %1 is already open, please close it before running Kestrune\n"
             "*** Cannot read workbook \"%1\": the file is not a valid ZIP archive (Not a zip archive)\n")
             .arg(fileName));
     EXPECT_EQ(Cli({"--workbook", directory.filePath(QStringLiteral("none.xlsx")), "words"}).Err,

@@ -101,17 +101,13 @@ TEST_F(LoadExcelFileTest, AMissingFileIsAnError)
     EXPECT_TRUE(Log.isEmpty());
 }
 
-// The two lines users have always seen, then the reader's own account of the problem.
+// The reader's own account of the problem, and nothing that blames a spreadsheet program.
 void ExpectSilentAbortWithTheStarLines(const QString& fileName, const QString& problem,
     const std::function<void()>& load, const QStringList& log)
 {
     EXPECT_THROW(load(), ESilentAbort);
-    EXPECT_EQ(log,
-        QStringList({QStringLiteral("Processing file ") + fileName,
-            QStringLiteral("*** Microsoft Excel could not be found on this system, or"),
-            QStringLiteral("*** A document named %1 is already open, please close it before running Kestrune")
-                .arg(fileName),
-            QStringLiteral("*** ") + problem}));
+    EXPECT_EQ(
+        log, QStringList({QStringLiteral("Processing file ") + fileName, QStringLiteral("*** ") + problem}));
 }
 
 TEST_F(LoadExcelFileTest, AFileThatIsNoWorkbookEndsWithTheSilentAbort)

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyleOption>
 #include <QUrl>
 #include <QWindow>
@@ -137,9 +138,6 @@ protected:
     static QStringList StarLines(const QString& fileName)
     {
         return {QStringLiteral("Processing file ") + fileName,
-            QStringLiteral("*** Microsoft Excel could not be found on this system, or"),
-            QStringLiteral("*** A document named %1 is already open, please close it before running Kestrune")
-                .arg(fileName),
             QStringLiteral(
                 "*** Cannot read workbook \"%1\": the file is neither an .xlsx nor an .xls workbook")
                 .arg(fileName)};
@@ -337,14 +335,16 @@ struct BadFieldCase
     std::string Name;
     QString Text;
     bool Hex;
+    QString Why;
 };
 
 class FormMainBadFieldTest : public FormMainTest, public testing::WithParamInterface<BadFieldCase>
 {
 };
 
-// The box gets the focus (and a beep), the previous results stay, no message is shown.
-TEST_P(FormMainBadFieldTest, EndsTheSearchSilently)
+// The box gets the focus (and a beep), the previous results and their count stay, the status
+// bar says what is wrong until the next search, and no message box is shown.
+TEST_P(FormMainBadFieldTest, EndsTheSearchSayingWhy)
 {
     Open();
     SetFields({QStringLiteral("1")});
@@ -358,17 +358,26 @@ TEST_P(FormMainBadFieldTest, EndsTheSearchSilently)
     EXPECT_EQ(Form->focusWidget(), Form->LEDITC);
     EXPECT_EQ(ViewLines(), linesBefore);
     EXPECT_EQ(Status(), QStringLiteral("3 items"));
+    EXPECT_EQ(Form->SBMain->currentMessage(),
+        QStringLiteral("Field C: \"%1\" is not ").arg(GetParam().Text) + GetParam().Why);
     EXPECT_TRUE(Messages.isEmpty());
+
+    SetFields({QStringLiteral("1")});
+    Form->BTNSearch->click();
+    EXPECT_TRUE(Form->SBMain->currentMessage().isEmpty());
 }
 
+const QString Decimal = QStringLiteral("a number from 0 to 255");
+const QString Hexadecimal = QStringLiteral("a hexadecimal number from 00 to FF");
+
 INSTANTIATE_TEST_SUITE_P(Cases, FormMainBadFieldTest,
-    testing::Values(BadFieldCase {"Above255", QStringLiteral("256"), false},
-        BadFieldCase {"Negative", QStringLiteral("-1"), false},
-        BadFieldCase {"Letter", QStringLiteral("x"), false},
-        BadFieldCase {"HexDigitsWithoutHex", QStringLiteral("FF"), false},
-        BadFieldCase {"DollarWithHex", QStringLiteral("$FF"), true},
-        BadFieldCase {"Above255InHex", QStringLiteral("100"), true},
-        BadFieldCase {"Blank", QStringLiteral(" 1"), false}),
+    testing::Values(BadFieldCase {"Above255", QStringLiteral("256"), false, Decimal},
+        BadFieldCase {"Negative", QStringLiteral("-1"), false, Decimal},
+        BadFieldCase {"Letter", QStringLiteral("x"), false, Decimal},
+        BadFieldCase {"HexDigitsWithoutHex", QStringLiteral("FF"), false, Decimal},
+        BadFieldCase {"DollarWithHex", QStringLiteral("$FF"), true, Hexadecimal},
+        BadFieldCase {"Above255InHex", QStringLiteral("100"), true, Hexadecimal},
+        BadFieldCase {"Blank", QStringLiteral(" 1"), false, Decimal}),
     [](const testing::TestParamInfo<BadFieldCase>& tested) { return tested.param.Name; });
 
 TEST_F(FormMainTest, FieldValuesInEitherNotation)
@@ -451,15 +460,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormMainPasteTest,
                             QStringLiteral("08"), QStringLiteral("00"), QStringLiteral("FF")}},
         PasteCase {"LowerCase", QStringLiteral("0100010800ff"),
             {QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("08"),
-                QStringLiteral("00"), QStringLiteral("ff")}}),
+                QStringLiteral("00"), QStringLiteral("ff")}},
+        PasteCase {"CopiedWithItsLineBreak", QStringLiteral("0100010800FF\r\n"),
+            {QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("08"),
+                QStringLiteral("00"), QStringLiteral("FF")}},
+        PasteCase {"BlanksAround", QStringLiteral("  0100010800FF "),
+            {QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("08"),
+                QStringLiteral("00"), QStringLiteral("FF")}}),
     [](const testing::TestParamInfo<PasteCase>& tested) { return tested.param.Name; });
 
 class FormMainPasteRejectTest : public FormMainTest, public testing::WithParamInterface<PasteCase>
 {
 };
 
-// Only a beep: the boxes, Hex, the view and the status bar stay as they were.
-TEST_P(FormMainPasteRejectTest, ChangesNothing)
+// A beep and the reason in the status bar: the boxes, Hex, the view and the count stay as
+// they were.
+TEST_P(FormMainPasteRejectTest, ChangesNothingButSaysWhy)
 {
     Open();
     SetFields({QStringLiteral("5")});
@@ -470,15 +486,27 @@ TEST_P(FormMainPasteRejectTest, ChangesNothing)
     EXPECT_FALSE(Form->CHKHex->isChecked());
     EXPECT_TRUE(Status().isEmpty());
     EXPECT_EQ(ViewLines(), FourDefinitionsLog);
+    EXPECT_EQ(Form->SBMain->currentMessage(), GetParam().Fields.constFirst());
     EXPECT_TRUE(Messages.isEmpty());
 }
 
+// Fields holds the status bar's message.
+const QString NotACode = QStringLiteral("The clipboard text is not a code of 12 hexadecimal digits: ");
+
 INSTANTIATE_TEST_SUITE_P(Cases, FormMainPasteRejectTest,
-    testing::Values(PasteCase {"LineBreakAfter", QStringLiteral("0100010800FF\n"), {}},
-        PasteCase {"ElevenDigits", QStringLiteral("0100010800F"), {}}, PasteCase {"NoText", QString(), {}},
-        PasteCase {"IllegalDigit", QStringLiteral("0100010800FG"), {}},
-        PasteCase {"OddDigitsWithBlank", QStringLiteral("01000108 0FF"), {}},
-        PasteCase {"Dotted", QStringLiteral("1.0.1.8.0.25"), {}}),
+    testing::Values(PasteCase {"ElevenDigits", QStringLiteral("0100010800F"),
+                        {NotACode + QStringLiteral("HexStrToByteStr: Hex-character missing")}},
+        PasteCase {"FourteenDigits", QStringLiteral("0100010800FF00"),
+            {NotACode + QStringLiteral("it has 14 characters")}},
+        PasteCase {"NoText", QString(), {QStringLiteral("The clipboard holds no text to paste")}},
+        PasteCase {
+            "OnlyALineBreak", QStringLiteral("\n"), {QStringLiteral("The clipboard holds no text to paste")}},
+        PasteCase {"IllegalDigit", QStringLiteral("0100010800FG"),
+            {NotACode + QStringLiteral("Illegal hex-character")}},
+        PasteCase {"OddDigitsWithBlank", QStringLiteral("01000108 0FF"),
+            {NotACode + QStringLiteral("HexStrToByteStr: Hex-character missing")}},
+        PasteCase {
+            "Dotted", QStringLiteral("1.0.1.8.0.25"), {NotACode + QStringLiteral("Illegal hex-character")}}),
     [](const testing::TestParamInfo<PasteCase>& tested) { return tested.param.Name; });
 
 TEST_F(FormMainTest, PastedBlanksPassTheCheckAndTheSearchRejectsThem)
@@ -721,6 +749,23 @@ TEST_F(FormMainTest, ALogLineIsPaintedBeforeTheCallerGoesOn)
     Form->AddLogLine(QStringLiteral("  Gas done."));
     EXPECT_GE(counter.Paints, 1);
     EXPECT_EQ(ViewLines().constLast(), QStringLiteral("  Gas done."));
+}
+
+// However long the log grows, its last line is in sight, and a search starts at its top.
+TEST_F(FormMainTest, TheLogEndsScrolledToItsLastLine)
+{
+    OpenExposed();
+    const auto lastVisibleLine = [this] {
+        return Form->Editor->firstVisibleLine()
+            + static_cast<int>(Form->Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)) - 1;
+    };
+    for (int line = 1; line <= 200; ++line)
+        Form->AddLogLine(QStringLiteral("log line %1").arg(line));
+    EXPECT_GE(lastVisibleLine(), Form->Editor->lines() - 1);
+    EXPECT_GT(Form->Editor->firstVisibleLine(), 0);
+
+    Form->BTNSearch->click();
+    EXPECT_EQ(Form->Editor->firstVisibleLine(), 0);
 }
 
 // The layout at the first start, also run with the fonts at 150% and 200% (QT_FONT_DPI, see
