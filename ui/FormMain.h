@@ -11,7 +11,6 @@
 
 class QAction;
 class QCheckBox;
-class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -70,7 +69,6 @@ public:
     QGroupBox* GroupBox1;
     QLineEdit* EDITObjDefFile;
     QPushButton* BTNBrowseObjDefFile;
-    QFileDialog* OpenObjDefFile = nullptr; // created when first needed
 
     // What the last search read from the boxes.
     TOBISCode OBISCode;

@@ -163,13 +163,20 @@ void TFormMain::PMCopyClick()
 }
 
 // Imports the chosen workbook; the path box takes its path only when the import succeeded.
+// The dialog is made for each choice, opens in the folder of the workbook named in the path
+// box, and is gone before the import starts: a dialog kept for the next time kept its
+// completion list on the screen when a path had been typed.
 void TFormMain::BTNBrowseObjDefFileClick()
 {
-    if (!OpenObjDefFile)
-        OpenObjDefFile = new QFileDialog(this);
-    if (OpenObjDefFile->exec() != QDialog::Accepted || OpenObjDefFile->selectedFiles().isEmpty())
-        return;
-    const QString fileName = OpenObjDefFile->selectedFiles().constFirst();
+    QString fileName;
+    {
+        QFileDialog OpenObjDefFile(this);
+        if (!EDITObjDefFile->text().isEmpty())
+            OpenObjDefFile.setDirectory(QFileInfo(EDITObjDefFile->text()).absolutePath());
+        if (OpenObjDefFile.exec() != QDialog::Accepted || OpenObjDefFile.selectedFiles().isEmpty())
+            return;
+        fileName = OpenObjDefFile.selectedFiles().constFirst();
+    }
     LoadExcelFile(fileName);
     EDITObjDefFile->setText(fileName);
 }

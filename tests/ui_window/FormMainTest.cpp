@@ -10,9 +10,11 @@
 #include "ui/LabeledEdit.h"
 #include "ui/ResultView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCompleter>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
@@ -605,6 +607,41 @@ TEST_F(FormMainBrowseTest, AChosenWorkbookIsImportedAndItsPathKept)
     EXPECT_EQ(ViewLines(), ImportLog(workbook));
     EXPECT_TRUE(Status().isEmpty());
     EXPECT_TRUE(Messages.isEmpty());
+}
+
+// A path typed into the dialog opens its completion list; once the dialog is closed nothing
+// of it may stay over the window to catch the next click.
+TEST_F(FormMainBrowseTest, NothingOfTheDialogStaysOnScreen)
+{
+    const QString workbook = WriteWorkbook();
+    Open();
+    bool completionShown = false;
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(ConfigHome.path());
+        auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(fileName, nullptr);
+        fileName->setFocus();
+        for (const QChar c : QStringLiteral("obj")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(fileName, &press);
+        }
+        QAbstractItemView* popup = fileName->completer()->popup();
+        for (int round = 0; round < 100 && !popup->isVisible(); ++round) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            fileName->completer()->complete();
+        }
+        completionShown = popup->isVisible();
+        fileName->setText(workbook);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    Form->BTNBrowseObjDefFile->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(completionShown);
+    EXPECT_EQ(Form->EDITObjDefFile->text(), workbook);
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_TRUE(window == Form.get() || !window->isVisible()) << window->metaObject()->className();
 }
 
 TEST_F(FormMainBrowseTest, AWorkbookThatCannotBeReadKeepsTheOldPath)
