@@ -3,6 +3,7 @@
 #include "frontend/DatabaseSource.h"
 #include "frontend/WorkbookLoad.h"
 #include "support/AppPaths.h"
+#include "support/HelpViewer.h"
 #include "ui/GroupBoxStyle.h"
 #include "ui/HighLighter.h"
 #include "ui/LabeledEdit.h"
@@ -121,14 +122,25 @@ void TFormMain::CreateMenus()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MMWords = MainMenu1->addAction(tr("Words"));
-    MMHelp = MainMenu1->addMenu(tr("Help"));
-    MMHelpHelp = MMHelp->addAction(tr("Help"));
-    MMHelpHomePage = MMHelp->addAction(tr("Kestrune home page"));
-    MMHelpAbout = MMHelp->addAction(tr("About..."));
+    MMWords = MainMenu1->addAction(tr("&Words"));
+    MMWords->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    MMOptions = MainMenu1->addMenu(tr("&Options"));
+    MMOptionsChmViewer = MMOptions->addAction(tr("Help in the &CHM viewer"));
+    MMOptionsChmViewer->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    MMOptionsChmViewer->setCheckable(true);
+    MMHelp = MainMenu1->addMenu(tr("&Help"));
+    MMHelpHelp = MMHelp->addAction(tr("&Help"));
+    MMHelpHelp->setShortcut(QKeySequence::HelpContents);
+    MMHelpHomePage = MMHelp->addAction(tr("Kestrune &home page"));
+    MMHelpHomePage->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    MMHelpAbout = MMHelp->addAction(tr("&About..."));
+    MMHelpAbout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
 
+    // The result view copies on Ctrl+C itself; the menu shows the key.
     PopupMenu1 = new QMenu(this);
-    PMCopy = PopupMenu1->addAction(tr("Copy"));
+    PMCopy = PopupMenu1->addAction(tr("&Copy"));
+    PMCopy->setShortcut(QKeySequence::Copy);
+    PMCopy->setShortcutVisibleInContextMenu(true);
 }
 
 void TFormMain::CreateFilterGroup(QWidget* Parent)
@@ -211,6 +223,7 @@ void TFormMain::ConnectHandlers()
     Bind(MMHelpHelp, &QAction::triggered, &TFormMain::MMHelpHelpClick);
     Bind(MMHelpHomePage, &QAction::triggered, &TFormMain::MMHelpHomePageClick);
     Bind(MMHelpAbout, &QAction::triggered, &TFormMain::MMHelpAboutClick);
+    Bind(MMOptionsChmViewer, &QAction::triggered, &TFormMain::MMOptionsChmViewerClick);
     Bind(PMCopy, &QAction::triggered, &TFormMain::PMCopyClick);
 }
 
@@ -219,7 +232,32 @@ void TFormMain::ConnectHandlers()
 void TFormMain::FormShow()
 {
     DoProfileActions({TProfileAction::paReadControls, TProfileAction::paReadGeometry});
+    ReadOptions();
     LoadStartDefinitions();
+}
+
+namespace {
+
+// The choices of the Options menu, in a section of their own beside the window's profile.
+const QString OptionsSection = QStringLiteral("Options");
+const QString ChmViewerKey = QStringLiteral("HelpInChmViewer");
+
+} // namespace
+
+void TFormMain::ReadOptions()
+{
+    const TIniFile& settings = SettingsFile();
+    MMOptionsChmViewer->setEnabled(ChmViewerFound());
+    MMOptionsChmViewer->setChecked(
+        ChmViewerFound() && settings.ReadBool(OptionsSection, ChmViewerKey, false));
+    MMOptionsChmViewerClick();
+}
+
+void TFormMain::WriteOptions()
+{
+    TIniFile& settings = SettingsFile();
+    if (ChmViewerFound())
+        settings.WriteBool(OptionsSection, ChmViewerKey, MMOptionsChmViewer->isChecked());
 }
 
 TDatabaseReader TFormMain::DefaultBuiltInReader()
@@ -266,6 +304,7 @@ void TFormMain::ShowSource(const QString& Name, const QString& Path)
 void TFormMain::FormClose()
 {
     DoProfileActions({TProfileAction::paWriteControls, TProfileAction::paWriteGeometry});
+    WriteOptions();
 }
 
 // Enter in a control of the Filter group runs the search, and the control never sees the key.

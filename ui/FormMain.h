@@ -63,6 +63,8 @@ public:
     QAction* MMHelpHelp;
     QAction* MMHelpHomePage;
     QAction* MMHelpAbout;
+    QMenu* MMOptions;
+    QAction* MMOptionsChmViewer; // the help file in its viewer, where one is installed
     QMenu* PopupMenu1;
     QAction* PMCopy;
     QPushButton* BTNPasteHex;
@@ -107,6 +109,8 @@ private:
     }
 
     void FormShow();
+    void ReadOptions();
+    void WriteOptions();
     void LoadStartDefinitions();
     void UseBuiltInDefinitions();
     void ShowSource(const QString& Name, const QString& Path = {});
@@ -130,6 +134,7 @@ private:
     void MMHelpHelpClick();
     void MMHelpHomePageClick();
     void MMHelpAboutClick();
+    void MMOptionsChmViewerClick();
 
     TOBISData& FDatabase;
     TDatabaseReader FReadBuiltIn;

@@ -15,13 +15,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <QUrl>
 
 // Reads the boxes and the words, and lists the blocks of every matching definition with the
 // item count in the status bar. A bad field box ends the command without any other change.
@@ -181,19 +179,23 @@ void TFormMain::BTNBrowseObjDefFileClick()
     EDITObjDefFile->setText(fileName);
 }
 
+// The help pages in the program's help window, or the help file in its viewer where the user
+// chose that; what could not be shown is told.
 void TFormMain::MMHelpHelpClick()
 {
-    if (HtmlHelpAvailable())
-        CallHtmlHelp(HelpFileName());
+    CallHtmlHelp(HelpFileName());
 }
 
-// The local home page among the help pages, in the desktop's browser.
+// The local home page among the help pages, in the help window.
 void TFormMain::MMHelpHomePageClick()
 {
-    const QString homePage = HomePageFileName();
-    if (!QFileInfo::exists(homePage))
-        throw Exception(QStringLiteral("The home page %1 is missing").arg(homePage));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(homePage));
+    ShowHelpPage(HomePageFileName());
+}
+
+void TFormMain::MMOptionsChmViewerClick()
+{
+    if (ChmViewerFound())
+        ChooseChmViewer(MMOptionsChmViewer->isChecked());
 }
 
 void TFormMain::MMHelpAboutClick()

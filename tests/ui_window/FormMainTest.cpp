@@ -7,6 +7,7 @@
 #include "tests/XlsxFile.h"
 #include "tests/obisdata/TestDatabase.h"
 #include "ui/FormAbout.h"
+#include "ui/HelpWindow.h"
 #include "ui/LabeledEdit.h"
 #include "ui/ResultView.h"
 
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyleOption>
+#include <QTextBrowser>
 #include <QUrl>
 #include <QWindow>
 
@@ -687,27 +689,21 @@ TEST_F(FormMainBrowseTest, AMissingFileIsReportedAndKeepsTheOldPath)
     EXPECT_EQ(Messages, QStringList {QStringLiteral("File \"%1\" not found").arg(missing)});
 }
 
-// Receives the addresses that the desktop would open.
-class TUrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> Opened;
-
-public slots:
-    void Open(const QUrl& url) { Opened.append(url); }
-};
-
-// The installed home page of an executable in bin/ is share/kestrune/help/home.html.
+// The installed home page of an executable in bin/ is share/kestrune/help/home.html; it opens
+// among the help pages, and a missing one is told.
 TEST_F(FormMainTest, HomePageOpensTheLocalHomePage)
 {
     Paths.reset();
     Paths.emplace(ConfigHome.filePath(QStringLiteral("bin/Kestrune")));
+    QStringList opened;
+    const auto viewer = std::make_unique<THelpViewer>(HelpPagesFolder(), [&opened](const QString& page) {
+        opened.append(page);
+        return true;
+    });
     Open();
     Form->MMHelpHomePage->trigger();
     EXPECT_EQ(Messages,
-        QStringList({QStringLiteral("The home page %1 is missing")
+        QStringList({QStringLiteral("The help page %1 is missing")
                          .arg(ConfigHome.filePath(QStringLiteral("bin/help/home.html")))}));
 
     const QString homePage = ConfigHome.filePath(QStringLiteral("share/kestrune/help/home.html"));
@@ -716,11 +712,8 @@ TEST_F(FormMainTest, HomePageOpensTheLocalHomePage)
     QFile(QFileInfo(homePage).path() + QStringLiteral("/index.html")).open(QIODevice::WriteOnly);
     Paths.reset();
     Paths.emplace(ConfigHome.filePath(QStringLiteral("bin/Kestrune")));
-    TUrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
     Form->MMHelpHomePage->trigger();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(catcher.Opened, QList<QUrl> {QUrl::fromLocalFile(homePage)});
+    EXPECT_EQ(opened, QStringList {homePage});
 }
 
 TEST_F(FormMainTest, AboutShowsTheAboutBoxModallyAndReleasesIt)
@@ -737,17 +730,71 @@ TEST_F(FormMainTest, AboutShowsTheAboutBoxModallyAndReleasesIt)
     EXPECT_EQ(Form->findChild<TFormAbout*>(), nullptr);
 }
 
-TEST_F(FormMainTest, HelpWithoutAViewerDoesNothing)
+// Receives the addresses that the desktop would open.
+class TUrlCatcher : public QObject
 {
+    Q_OBJECT
+
+public:
+    QList<QUrl> Opened;
+
+public slots:
+    void Open(const QUrl& url) { Opened.append(url); }
+};
+
+// With no viewer of the help file installed, Help shows the help pages in the program's own
+// help window, which follows their links and hands web addresses to the desktop.
+TEST_F(FormMainTest, HelpOpensInTheProgramsOwnWindowWithoutAViewer)
+{
+    const QString pages = ConfigHome.filePath(QStringLiteral("help/"));
+    QDir().mkpath(pages);
+    const std::pair<const char*, const char*> files[]
+        = {{"index.html",
+               "<html><head><title>What Kestrune is</title></head><body>"
+               "<a href=\"window.html\">The window</a> <a href=\"https://example.org/\">web</a>"
+               "</body></html>"},
+            {"window.html", "<html><head><title>The window</title></head><body>Parts</body></html>"}};
+    for (const auto& [name, content] : files) {
+        QFile file(pages + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", ConfigHome.path().toUtf8());
-    const THelpViewer viewer(HelpPagesFolder(), [](const QString&) { return true; });
+    THelpWindow helpWindow;
+    const THelpViewer viewer(pages, [&helpWindow](const QString& page) {
+        helpWindow.ShowPage(page);
+        return true;
+    });
     qputenv("PATH", path);
     Open();
-    Form->AddLogLine(QStringLiteral("before"));
+    EXPECT_FALSE(Form->MMOptionsChmViewer->isEnabled());
+
     Form->MMHelpHelp->trigger();
-    EXPECT_EQ(ViewLines(), FourDefinitionsLog + QStringList {QStringLiteral("before")});
     EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_TRUE(helpWindow.isVisible());
+    EXPECT_EQ(helpWindow.Browser->source(), QUrl::fromLocalFile(pages + QStringLiteral("index.html")));
+    EXPECT_EQ(helpWindow.windowTitle(), QStringLiteral("What Kestrune is - Kestrune help"));
+
+    emit helpWindow.Browser->anchorClicked(QUrl(QStringLiteral("window.html")));
+    EXPECT_EQ(helpWindow.Browser->source(), QUrl::fromLocalFile(pages + QStringLiteral("window.html")));
+    EXPECT_TRUE(helpWindow.ActionBack->isEnabled());
+    TUrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+    emit helpWindow.Browser->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_EQ(catcher.Opened, QList<QUrl> {QUrl(QStringLiteral("https://example.org/"))});
+    EXPECT_EQ(helpWindow.Browser->source(), QUrl::fromLocalFile(pages + QStringLiteral("window.html")));
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(FormMainTest, HelpWithoutItsPagesSaysSo)
+{
+    const THelpViewer viewer(HelpPagesFolder(), [](const QString&) { return true; });
+    Open();
+    Form->MMHelpHelp->trigger();
+    EXPECT_EQ(
+        Messages, QStringList {QStringLiteral("The help page /opt/kestrune/help/index.html is missing")});
 }
 
 TEST_F(FormMainTest, TheWindowClosesEvenWhenItsProfileCannotBeWritten)
