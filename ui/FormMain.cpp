@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -72,9 +73,27 @@ QPushButton* CommandButton(const QString& caption, const char* name, int width, 
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setMinimumWidth(width);
+    button->setMinimumWidth(std::max(width, button->sizeHint().width()));
     return button;
 }
+
+// The window's contents, which scroll where the window is smaller than they need, as on a small
+// or highly scaled screen; otherwise they fill the window as they would without it. The window
+// asks for the room its contents need.
+class TClientArea : public QScrollArea
+{
+public:
+    TClientArea(QWidget* Client, QWidget* Parent)
+        : QScrollArea(Parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setWidget(Client);
+    }
+
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+};
 
 } // namespace
 
@@ -90,9 +109,9 @@ TFormMain::TFormMain(TOBISData& Database, TDatabaseReader ReadBuiltIn, QWidget* 
 
     // Created in this order (the profile walks the controls in creation order: "CHKHex" before
     // "EDITObjDefFile"), laid out from top to bottom as path, filter, results.
-    auto* client = new QWidget(this);
+    auto* client = new QWidget;
     client->setObjectName(QStringLiteral("Client"));
-    setCentralWidget(client);
+    setCentralWidget(new TClientArea(client, this));
     CreateFilterGroup(client);
     CreateResultView(client);
     CreatePathGroup(client);

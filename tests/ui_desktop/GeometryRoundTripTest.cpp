@@ -4,6 +4,8 @@
 #include "DesktopSession.h"
 #include "support/IniFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRect>
 
 QT_BEGIN_NAMESPACE
@@ -91,6 +93,54 @@ TEST_F(WindowPlacement, AWindowMovedByTheUserKeepsItsNewPlace)
         StartAndClose();
         EXPECT_EQ(StoredGeometry(), moved) << "after restart " << restart;
     }
+}
+
+// The window and its frame on the X server, in its pixels: from xwininfo and the frame extents
+// the window manager sets.
+QRect FramedWindow(
+    const std::function<std::optional<QString>(const QString&, const QStringList&)>& run, const QString& id)
+{
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}).value_or(QString());
+    const auto value = [&info](const char* label) {
+        const QString key = QString::fromLatin1(label) + u':';
+        const qsizetype at = info.indexOf(key);
+        return at < 0 ? -1 : info.mid(at + key.size()).section(u'\n', 0, 0).trimmed().toInt();
+    };
+    const QStringList extents
+        = run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")})
+              .value_or(QString())
+              .section(u'=', 1)
+              .split(u',');
+    if (extents.size() != 4)
+        return {};
+    const int left = extents[0].trimmed().toInt();
+    const int right = extents[1].trimmed().toInt();
+    const int top = extents[2].trimmed().toInt();
+    const int bottom = extents[3].trimmed().toInt();
+    return QRect(value("Absolute upper-left X") - left, value("Absolute upper-left Y") - top,
+        value("Width") + left + right, value("Height") + top + bottom);
+}
+
+// Stored at a larger size than the screen, scaled to 200% the window is fitted to the 1280 by
+// 1024 screen: its frame and title bar lie on it.
+TEST_F(WindowPlacement, AScaledStartWithAStoredSizeLargerThanTheScreenStaysOnIt)
+{
+    const QString settingsFolder = Home.filePath(QStringLiteral(".config/Kestrune"));
+    QDir().mkpath(settingsFolder);
+    QFile settings(settingsFolder + QStringLiteral("/Kestrune.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[FormMain]\nWindowState=0\nTop=300\nLeft=500\nWidth=1800\nHeight=1400\n");
+    settings.close();
+    Environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    QRect framed;
+    StartAndClose([&](const QString& id) {
+        framed = FramedWindow(
+            [this](const QString& program, const QStringList& arguments) { return Run(program, arguments); },
+            id);
+    });
+    ASSERT_TRUE(framed.isValid()) << "xwininfo or xprop gave no geometry";
+    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(framed))
+        << framed.x() << ',' << framed.y() << ' ' << framed.width() << 'x' << framed.height();
 }
 
 } // namespace

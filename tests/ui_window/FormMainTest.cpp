@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyleOption>
 #include <QTextBrowser>
@@ -853,13 +854,22 @@ TEST_F(FormMainTest, TheLogEndsScrolledToItsLastLine)
 }
 
 // The layout at the first start, also run with the fonts at 150% and 200% (QT_FONT_DPI, see
-// CMakeLists.txt): no caption is cut, the result view shows 15 lines, a field box holds
-// FFFFFFFF, the controls use an 8-point font.
+// CMakeLists.txt): no caption is cut, a field box holds FFFFFFFF, the controls use an 8-point
+// font; the result view shows 15 lines where the screen has room for them, and the window
+// stays on a screen that has not (its contents scroll then).
 TEST_F(FormMainTest, LayoutLeavesRoomForEveryCaptionAndFifteenLines)
 {
     Open();
     QCoreApplication::processEvents();
-    EXPECT_GE(Form->Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN), 15);
+    const QRect available = Form->screen()->availableGeometry();
+    // Not yet known where a window manager has still to frame the window.
+    const QSize frame = (Form->frameGeometry().size() - Form->size()).expandedTo(QSize(0, 0));
+    if (available.width() >= Form->sizeHint().width() + frame.width() + 20
+        && available.height() >= Form->sizeHint().height() + frame.height() + 40) {
+        EXPECT_GE(Form->Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN), 15);
+    } else {
+        EXPECT_TRUE(available.contains(Form->geometry()));
+    }
     for (const QPushButton* button : Form->findChildren<QPushButton*>()) {
         const QString caption = QString(button->text()).remove(u'&');
         EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(caption) + 6)
