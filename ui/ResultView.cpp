@@ -13,6 +13,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -95,6 +96,8 @@ void TResultView::Clear()
 {
     clear();
     FLineCount = 0;
+    FLongestLine = 0;
+    SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
 }
 
 void TResultView::AppendLine(const QString& Line)
@@ -111,8 +114,11 @@ void TResultView::AppendLines(const QStringList& Lines)
         return;
     QStringEncoder toUtf8(QStringEncoder::Utf8);
     qsizetype characters = 0;
-    for (const QString& line : Lines)
+    qsizetype longestLine = FLongestLine;
+    for (const QString& line : Lines) {
         characters += line.size() + 1;
+        longestLine = std::max(longestLine, line.size());
+    }
     QByteArray text(toUtf8.requiredSpace(characters), Qt::Uninitialized);
     char* end = text.data();
     if (FLineCount > 0)
@@ -127,6 +133,19 @@ void TResultView::AppendLines(const QStringList& Lines)
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.constData());
     SendScintilla(SCI_SETREADONLY, 1UL);
     FLineCount += Lines.size();
+    WidenScrollRange(longestLine);
+}
+
+// The horizontal scroll range reaches the end of the longest line at once, not only once that
+// line has been painted: every glyph of the view's font has one width. Lines whose characters
+// are wider still widen it when they are painted.
+void TResultView::WidenScrollRange(qsizetype LongestLine)
+{
+    if (LongestLine <= FLongestLine)
+        return;
+    FLongestLine = LongestLine;
+    const qsizetype width = (FLongestLine + 1) * QFontMetrics(FViewFont).horizontalAdvance(u'0');
+    SendScintilla(SCI_SETSCROLLWIDTH, static_cast<unsigned long>(std::min<qsizetype>(width, INT_MAX)));
 }
 
 QStringList TResultView::Lines() const

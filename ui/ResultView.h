@@ -43,7 +43,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
+    void WidenScrollRange(qsizetype LongestLine);
+
     QFont FViewFont;
     QMenu* FContextMenu = nullptr;
     qsizetype FLineCount = 0;
+    qsizetype FLongestLine = 0; // in characters
 };
