@@ -42,6 +42,13 @@ void Describe(const TOBISData& database, std::vector<TDescription>& descriptions
     }
 }
 
+TDescription DescribeCode(const TOBISData& database, const QString& text, const TMediaGroups& media)
+{
+    std::vector<TDescription> descriptions = ReadCodes({text}, media);
+    Describe(database, descriptions);
+    return std::move(descriptions.front());
+}
+
 QString DescriptionLine(const TDescription& description)
 {
     if (!description.Error.isEmpty())

@@ -25,5 +25,8 @@ void AddToSelection(TCodeSelection& selection, const std::vector<TDescription>& 
 // Looks up every code that was read; an error of the lookup goes into Error.
 void Describe(const TOBISData& database, std::vector<TDescription>& descriptions);
 
+// One code as written, read and looked up.
+TDescription DescribeCode(const TOBISData& database, const QString& text, const TMediaGroups& media);
+
 // "1.0.1.8.1.255: description" (or the message of what failed, for stderr).
 QString DescriptionLine(const TDescription& description);

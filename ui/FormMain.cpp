@@ -4,6 +4,7 @@
 #include "frontend/WorkbookLoad.h"
 #include "support/AppPaths.h"
 #include "support/HelpViewer.h"
+#include "ui/CodeLookup.h"
 #include "ui/GroupBoxStyle.h"
 #include "ui/HighLighter.h"
 #include "ui/LabeledEdit.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -122,6 +124,8 @@ TFormMain::TFormMain(TOBISData& Database, TDatabaseReader ReadBuiltIn, QWidget* 
     layout->addWidget(GRPFilter);
     layout->addWidget(Editor, 1);
 
+    CreateLookUpBox();
+
     SBMain = statusBar();
     SBMain->setObjectName(QStringLiteral("SBMain"));
     SBMainPanel = new QLabel(SBMain);
@@ -143,6 +147,7 @@ void TFormMain::CreateMenus()
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MMWords = MainMenu1->addAction(tr("&Words"));
     MMWords->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    MMView = MainMenu1->addMenu(tr("&View"));
     MMOptions = MainMenu1->addMenu(tr("&Options"));
     MMOptionsChmViewer = MMOptions->addAction(tr("Help in the &CHM viewer"));
     MMOptionsChmViewer->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
@@ -206,6 +211,27 @@ void TFormMain::CreateResultView(QWidget* Parent)
     Editor->SetHighlighter(HighLighter);
 }
 
+// A dock of its own below the result view; the View menu shows it and puts the cursor into
+// its code box.
+void TFormMain::CreateLookUpBox()
+{
+    DockLookUp = new QDockWidget(tr("Look up a code"), this);
+    DockLookUp->setObjectName(QStringLiteral("DockLookUp"));
+    LookUpBox = new TCodeLookup(FDatabase, DockLookUp);
+    DockLookUp->setWidget(LookUpBox);
+    addDockWidget(Qt::BottomDockWidgetArea, DockLookUp);
+    DockLookUp->hide();
+
+    MMViewLookUp = DockLookUp->toggleViewAction();
+    MMViewLookUp->setText(tr("&Look up a code"));
+    MMViewLookUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    MMView->addAction(MMViewLookUp);
+    connect(MMViewLookUp, &QAction::triggered, this, [this](bool shown) {
+        if (shown)
+            LookUpBox->EDITCode->setFocus();
+    });
+}
+
 void TFormMain::CreatePathGroup(QWidget* Parent)
 {
     GroupBox1 = new QGroupBox(tr("COSEM Objects definition file:"), Parent);
@@ -260,6 +286,7 @@ namespace {
 // The choices of the Options menu, in a section of their own beside the window's profile.
 const QString OptionsSection = QStringLiteral("Options");
 const QString ChmViewerKey = QStringLiteral("HelpInChmViewer");
+const QString LookUpKey = QStringLiteral("LookUpShown");
 
 } // namespace
 
@@ -270,6 +297,7 @@ void TFormMain::ReadOptions()
     MMOptionsChmViewer->setChecked(
         ChmViewerFound() && settings.ReadBool(OptionsSection, ChmViewerKey, false));
     MMOptionsChmViewerClick();
+    DockLookUp->setVisible(settings.ReadBool(OptionsSection, LookUpKey, false));
 }
 
 void TFormMain::WriteOptions()
@@ -277,6 +305,7 @@ void TFormMain::WriteOptions()
     TIniFile& settings = SettingsFile();
     if (ChmViewerFound())
         settings.WriteBool(OptionsSection, ChmViewerKey, MMOptionsChmViewer->isChecked());
+    settings.WriteBool(OptionsSection, LookUpKey, DockLookUp->isVisible());
 }
 
 TDatabaseReader TFormMain::DefaultBuiltInReader()
@@ -318,6 +347,7 @@ void TFormMain::ShowSource(const QString& Name, const QString& Path)
 {
     SBDatabase->setText(Name + QStringLiteral(": ") + DefinitionCountText(DefinitionCount(FDatabase)));
     SBDatabase->setToolTip(Path);
+    LookUpBox->LookUp();
 }
 
 void TFormMain::FormClose()

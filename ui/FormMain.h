@@ -11,6 +11,7 @@
 
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -18,6 +19,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QStatusBar;
+class TCodeLookup;
 class TLabeledEdit;
 class THighLighter;
 class TResultView;
@@ -63,6 +65,8 @@ public:
     QAction* MMHelpHelp;
     QAction* MMHelpHomePage;
     QAction* MMHelpAbout;
+    QMenu* MMView;
+    QAction* MMViewLookUp; // shows and hides the look-up box
     QMenu* MMOptions;
     QAction* MMOptionsChmViewer; // the help file in its viewer, where one is installed
     QMenu* PopupMenu1;
@@ -80,6 +84,8 @@ public:
 
     THighLighter* HighLighter;
     TResultView* Editor;
+    QDockWidget* DockLookUp; // below the result view, hidden until asked for
+    TCodeLookup* LookUpBox;
 
     // Appends the line to the result view and repaints the view before returning.
     void AddLogLine(const QString& Line);
@@ -98,6 +104,7 @@ private:
     void CreatePathGroup(QWidget* Parent);
     void CreateFilterGroup(QWidget* Parent);
     void CreateResultView(QWidget* Parent);
+    void CreateLookUpBox();
     void SetTabOrder();
     void ConnectHandlers();
     // Connects the signal to the handler, run through RunHandler.

@@ -6,6 +6,7 @@
 #include "support/HelpViewer.h"
 #include "tests/XlsxFile.h"
 #include "tests/obisdata/TestDatabase.h"
+#include "ui/CodeLookup.h"
 #include "ui/FormAbout.h"
 #include "ui/HelpWindow.h"
 #include "ui/LabeledEdit.h"
@@ -19,6 +20,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -219,7 +221,8 @@ TEST_F(FormMainTest, TheProfileKeepsThePathAndHexButNotTheFieldsOrWords)
         QStringList({QStringLiteral("[FormMain]"), QStringLiteral("FromAnEarlierRun"),
             QStringLiteral("WindowState"), QStringLiteral("Top"), QStringLiteral("Left"),
             QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("StayOnTop"),
-            QStringLiteral("CHKHex"), QStringLiteral("EDITObjDefFile")}));
+            QStringLiteral("CHKHex"), QStringLiteral("EDITObjDefFile"), QStringLiteral("[Options]"),
+            QStringLiteral("LookUpShown")}));
     EXPECT_EQ(SettingsFile().ReadString(QStringLiteral("FormMain"), QStringLiteral("StayOnTop"), QString()),
         QStringLiteral("0"));
 
@@ -384,6 +387,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormMainBadFieldTest,
         BadFieldCase {"Above255InHex", QStringLiteral("100"), true, Hexadecimal},
         BadFieldCase {"Blank", QStringLiteral(" 1"), false, Decimal}),
     [](const testing::TestParamInfo<BadFieldCase>& tested) { return tested.param.Name; });
+
+struct LookUpCase
+{
+    std::string Name;
+    QString Typed;
+    QString Media;
+    QString FullCode; // empty: the description box holds the reason
+    QString Description;
+};
+
+class FormMainLookUpTest : public FormMainTest, public testing::WithParamInterface<LookUpCase>
+{
+};
+
+// Whatever notation the code is written in, the box shows its full code and description as
+// it is typed, or what is wrong.
+TEST_P(FormMainLookUpTest, ShowsTheFullCodeAndDescriptionAsTyped)
+{
+    const LookUpCase& c = GetParam();
+    Open();
+    ASSERT_FALSE(Form->DockLookUp->isVisible());
+    Form->MMViewLookUp->trigger();
+    EXPECT_TRUE(Form->DockLookUp->isVisible());
+    Form->LookUpBox->EDITMedia->setText(c.Media);
+    Form->LookUpBox->EDITCode->setText(c.Typed);
+    EXPECT_EQ(Form->LookUpBox->LBLCode->text(), c.FullCode);
+    const QString description = c.FullCode.isEmpty()
+        ? c.Description
+        : Database.GetOBISText(TOBISData::OBISStrToOBISCode(c.FullCode));
+    EXPECT_EQ(Form->LookUpBox->LBLDescription->text(), description);
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormMainLookUpTest,
+    testing::Values(LookUpCase {"AsMetersWriteIt", QStringLiteral("1-0:1.8.0*255"), QStringLiteral("1-0"),
+                        QStringLiteral("1.0.1.8.0.255"), {}},
+        LookUpCase {"AReadoutCode", QStringLiteral("1.8.3"), QString(), QStringLiteral("1.0.1.8.3.255"), {}},
+        LookUpCase {"SpacedHexPastedWithItsLineBreak", QStringLiteral(" 01 00 02 08 00 FF\n"),
+            QStringLiteral("1-0"), QStringLiteral("1.0.2.8.0.255"), {}},
+        LookUpCase {"AReadoutCodeOfAnotherMedia", QStringLiteral("96.1.0"), QStringLiteral("0-0"),
+            QStringLiteral("0.0.96.1.0.255"), {}},
+        LookUpCase {"NotACode", QStringLiteral("1.x"), QStringLiteral("1-0"), QString(),
+            QStringLiteral("Cannot read \"1.x\" as an OBIS code: group D is \"x\", not a number")},
+        LookUpCase {"ABadMedia", QStringLiteral("1.8.0"), QStringLiteral("1-300"), QString(),
+            QStringLiteral("--media \"1-300\": A or A-B expected, values from 0 to 255")}),
+    [](const testing::TestParamInfo<LookUpCase>& tested) { return tested.param.Name; });
+
+// After a workbook replaced the definitions, the box describes the code from the new ones.
+TEST_F(FormMainTest, TheLookUpFollowsTheDefinitions)
+{
+    Open();
+    Form->LookUpBox->EDITCode->setText(QStringLiteral("1-0:2.8.0"));
+    EXPECT_EQ(Form->LookUpBox->LBLDescription->text(),
+        Database.GetOBISText(TOBISData::OBISStrToOBISCode(QStringLiteral("1.0.2.8.0.255"))));
+    Form->LoadExcelFile(WriteWorkbook());
+    EXPECT_EQ(Form->LookUpBox->LBLDescription->text(), QStringLiteral("Not found 1.0.2.8.0.255"));
+}
 
 TEST_F(FormMainTest, FieldValuesInEitherNotation)
 {
