@@ -56,7 +56,8 @@ void TCodeLookup::LookUp()
     }
     TMediaGroups media;
     try {
-        media = ReadMediaGroups(EDITMedia->text().trimmed().isEmpty() ? DefaultMedia : EDITMedia->text().trimmed());
+        media = ReadMediaGroups(
+            EDITMedia->text().trimmed().isEmpty() ? DefaultMedia : EDITMedia->text().trimmed());
     } catch (const Exception& e) {
         Show({}, e.Message());
         return;

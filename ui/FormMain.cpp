@@ -1,5 +1,6 @@
 #include "ui/FormMain.h"
 
+#include "frontend/BackgroundSearch.h"
 #include "frontend/DatabaseSource.h"
 #include "frontend/WorkbookLoad.h"
 #include "support/AppPaths.h"
@@ -135,11 +136,18 @@ TFormMain::TFormMain(TOBISData& Database, TDatabaseReader ReadBuiltIn, QWidget* 
     SBDatabase->setObjectName(QStringLiteral("SBDatabase"));
     SBMain->addPermanentWidget(SBDatabase);
 
+    FSearchAsYouType = std::make_unique<TBackgroundSearch>(FDatabase);
+    FTypingPause.setSingleShot(true);
+    FTypingPause.setInterval(TypingPauseMilliseconds);
+
     SetTabOrder();
     ConnectHandlers();
     resize(DefaultClientWidth, DefaultClientHeight);
     qApp->installEventFilter(this);
 }
+
+// The search running on its worker ends before the database it reads goes.
+TFormMain::~TFormMain() = default;
 
 void TFormMain::CreateMenus()
 {
@@ -149,6 +157,9 @@ void TFormMain::CreateMenus()
     MMWords->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
     MMView = MainMenu1->addMenu(tr("&View"));
     MMOptions = MainMenu1->addMenu(tr("&Options"));
+    MMOptionsSearchAsYouType = MMOptions->addAction(tr("&Search as you type"));
+    MMOptionsSearchAsYouType->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    MMOptionsSearchAsYouType->setCheckable(true);
     MMOptionsChmViewer = MMOptions->addAction(tr("Help in the &CHM viewer"));
     MMOptionsChmViewer->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
     MMOptionsChmViewer->setCheckable(true);
@@ -270,6 +281,17 @@ void TFormMain::ConnectHandlers()
     Bind(MMHelpAbout, &QAction::triggered, &TFormMain::MMHelpAboutClick);
     Bind(MMOptionsChmViewer, &QAction::triggered, &TFormMain::MMOptionsChmViewerClick);
     Bind(PMCopy, &QAction::triggered, &TFormMain::PMCopyClick);
+    for (QLineEdit* box :
+        {static_cast<QLineEdit*>(LEDITA), static_cast<QLineEdit*>(LEDITB), static_cast<QLineEdit*>(LEDITC),
+            static_cast<QLineEdit*>(LEDITD), static_cast<QLineEdit*>(LEDITE), static_cast<QLineEdit*>(LEDITF),
+            static_cast<QLineEdit*>(LEDITText)})
+        connect(box, &QLineEdit::textEdited, this, &TFormMain::TypingChanged);
+    connect(&FTypingPause, &QTimer::timeout, this, [this] { RunHandler(this, [this] { SearchAsTyped(); }); });
+    connect(FSearchAsYouType.get(), &TBackgroundSearch::Finished, this, &TFormMain::ShowTypedResult);
+    connect(MMOptionsSearchAsYouType, &QAction::toggled, this, [this](bool on) {
+        if (!on)
+            StopSearchAsYouType();
+    });
 }
 
 // Restores the profile, then imports the workbook named in the path box. The field boxes and
@@ -287,6 +309,7 @@ namespace {
 const QString OptionsSection = QStringLiteral("Options");
 const QString ChmViewerKey = QStringLiteral("HelpInChmViewer");
 const QString LookUpKey = QStringLiteral("LookUpShown");
+const QString SearchAsYouTypeKey = QStringLiteral("SearchAsYouType");
 
 } // namespace
 
@@ -298,6 +321,7 @@ void TFormMain::ReadOptions()
         ChmViewerFound() && settings.ReadBool(OptionsSection, ChmViewerKey, false));
     MMOptionsChmViewerClick();
     DockLookUp->setVisible(settings.ReadBool(OptionsSection, LookUpKey, false));
+    MMOptionsSearchAsYouType->setChecked(settings.ReadBool(OptionsSection, SearchAsYouTypeKey, false));
 }
 
 void TFormMain::WriteOptions()
@@ -306,6 +330,7 @@ void TFormMain::WriteOptions()
     if (ChmViewerFound())
         settings.WriteBool(OptionsSection, ChmViewerKey, MMOptionsChmViewer->isChecked());
     settings.WriteBool(OptionsSection, LookUpKey, DockLookUp->isVisible());
+    settings.WriteBool(OptionsSection, SearchAsYouTypeKey, MMOptionsSearchAsYouType->isChecked());
 }
 
 TDatabaseReader TFormMain::DefaultBuiltInReader()
@@ -334,7 +359,7 @@ void TFormMain::LoadStartDefinitions()
 void TFormMain::UseBuiltInDefinitions()
 {
     const std::unique_ptr<TOBISData> builtIn = FReadBuiltIn();
-    ReplaceDefinitions(FDatabase, *builtIn);
+    ReplaceDefinitionsWith(*builtIn);
     ShowSource(tr("Built-in database"));
     AddLogLine(tr("Using the built-in database: %1").arg(DefinitionCountText(DefinitionCount(FDatabase))));
     AddLogLine(QString());
@@ -404,6 +429,7 @@ void TFormMain::AddLogLine(const QString& Line)
 // before, also those of the media it has no worksheet for.
 void TFormMain::LoadExcelFile(const QString& FileName)
 {
+    StopSearchAsYouType();
     SBMain->clearMessage();
     SBMainPanel->clear();
     const TWaitCursor waitCursor;
@@ -412,6 +438,14 @@ void TFormMain::LoadExcelFile(const QString& FileName)
         imported, FileName, [this](const QString& line) { AddLogLine(line); }, [this] { Editor->Clear(); });
     if (FileName.isEmpty())
         return;
-    ReplaceDefinitions(FDatabase, imported);
+    ReplaceDefinitionsWith(imported);
     ShowSource(tr("Workbook %1").arg(QFileInfo(FileName).fileName()), FileName);
+}
+
+// No search on the worker reads the definitions while they are replaced.
+void TFormMain::ReplaceDefinitionsWith(TOBISData& Loaded)
+{
+    StopSearchAsYouType();
+    FSearchAsYouType->WaitForIdle();
+    ReplaceDefinitions(FDatabase, Loaded);
 }

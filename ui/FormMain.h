@@ -5,6 +5,7 @@
 #include "ui/FormBase.h"
 
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QStatusBar;
+class TBackgroundSearch;
 class TCodeLookup;
 class TLabeledEdit;
 class THighLighter;
@@ -41,6 +43,7 @@ class TFormMain : public TFormBase
 public:
     explicit TFormMain(TOBISData& Database = CurrentOBISData(),
         TDatabaseReader ReadBuiltIn = DefaultBuiltInReader(), QWidget* Parent = nullptr);
+    ~TFormMain() override;
 
     // The definitions the executable carries.
     static TDatabaseReader DefaultBuiltInReader();
@@ -68,6 +71,7 @@ public:
     QMenu* MMView;
     QAction* MMViewLookUp; // shows and hides the look-up box
     QMenu* MMOptions;
+    QAction* MMOptionsSearchAsYouType; // off unless chosen
     QAction* MMOptionsChmViewer; // the help file in its viewer, where one is installed
     QMenu* PopupMenu1;
     QAction* PMCopy;
@@ -89,10 +93,17 @@ public:
 
     // Appends the line to the result view and repaints the view before returning.
     void AddLogLine(const QString& Line);
+    // With "Search as you type" chosen: searches for what the boxes hold once the user pauses
+    // typing, on a worker thread, and shows the result when it comes. A box that holds no value
+    // is told in the status bar, without a beep and without taking the focus.
+    void SearchAsTyped();
     // Imports the workbook, logging into the result view (which it clears first); its
     // definitions replace those of the database only when the whole import succeeded. An
     // empty name only clears the view.
     void LoadExcelFile(const QString& FileName);
+
+    // How long the user pauses typing before the search runs.
+    static constexpr int TypingPauseMilliseconds = 150;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -125,6 +136,10 @@ private:
     bool FormKeyDown(QObject* Receiver, int Key);
 
     void BTNSearchClick();
+    void TypingChanged();
+    void ShowTypedResult(const QStringList& DisplayLines, qsizetype Count);
+    void StopSearchAsYouType();
+    void ReplaceDefinitionsWith(TOBISData& Loaded);
     void ReadCodeFields();
     void ReadWords();
     TLabeledEdit* ColumnEdit(TColumn Column) const;
@@ -145,4 +160,6 @@ private:
 
     TOBISData& FDatabase;
     TDatabaseReader FReadBuiltIn;
+    QTimer FTypingPause;
+    std::unique_ptr<TBackgroundSearch> FSearchAsYouType;
 };

@@ -1,6 +1,7 @@
 // The commands of the main window: the search and everything the buttons and menus start.
 #include "ui/FormMain.h"
 
+#include "frontend/BackgroundSearch.h"
 #include "frontend/ResultDisplay.h"
 #include "frontend/SearchInput.h"
 #include "support/AppPaths.h"
@@ -26,6 +27,7 @@
 // The wait cursor shows until the result is painted.
 void TFormMain::BTNSearchClick()
 {
+    StopSearchAsYouType();
     SBMain->clearMessage();
     ReadCodeFields();
     ReadWords();
@@ -58,6 +60,50 @@ void TFormMain::ReadCodeFields()
         OBISCode[column] = *value;
         OBISCodeFilter[column] = true;
     }
+}
+
+void TFormMain::TypingChanged()
+{
+    if (MMOptionsSearchAsYouType->isChecked())
+        FTypingPause.start();
+}
+
+void TFormMain::SearchAsTyped()
+{
+    TBackgroundSearch::TQuery query {{}, {}, OBISCode, {}};
+    for (const TColumn column : AllColumns) {
+        const QString text = ColumnEdit(column)->text();
+        if (text.isEmpty())
+            continue;
+        const std::optional<quint8> value = ReadFieldValue(text, CHKHex->isChecked());
+        if (!value) {
+            SBMain->showMessage(FieldValueProblem(ColumnLetter(column), text, CHKHex->isChecked()));
+            return;
+        }
+        query.Code[column] = *value;
+        query.Filter[column] = true;
+    }
+    SBMain->clearMessage();
+    OBISCode = query.Code;
+    OBISCodeFilter = query.Filter;
+    ReadWords();
+    query.PlusWords = PlusWords;
+    query.MinusWords = MinusWords;
+    FSearchAsYouType->Start(query);
+}
+
+void TFormMain::ShowTypedResult(const QStringList& DisplayLines, qsizetype Count)
+{
+    Editor->ShowLinesInSlices(DisplayLines);
+    SBMainPanel->setText(ItemCountText(Count));
+}
+
+// A command that fills the view itself, or changes the definitions, ends the searches started
+// by typing: their results no longer belong.
+void TFormMain::StopSearchAsYouType()
+{
+    FTypingPause.stop();
+    FSearchAsYouType->Cancel();
 }
 
 void TFormMain::ReadWords()
@@ -148,6 +194,7 @@ void TFormMain::BTNWipeClick()
 // Every word of the database, one a line; the count always reads "N items".
 void TFormMain::MMWordsClick()
 {
+    StopSearchAsYouType();
     SBMain->clearMessage();
     Editor->Clear();
     const QStringList& words = FDatabase.AllWords();

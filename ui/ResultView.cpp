@@ -3,6 +3,7 @@
 #include <Qsci/qscilexer.h>
 
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -18,6 +19,9 @@
 namespace {
 
 constexpr qreal ResultFontPixels = 13;
+// A slice of a long list takes about this long to append; a few hundred lines at a time.
+constexpr qint64 SliceMilliseconds = 8;
+constexpr qsizetype LinesPerStep = 500;
 
 // The editor takes font sizes in points only: 13 pixels on the screen's resolution.
 QFont WithResultSize(QFont font)
@@ -50,6 +54,8 @@ TResultView::TResultView(QWidget* Parent)
     // accessibility events), which costs a search result of 100,000 definitions a third of
     // its time.
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    FSliceTimer.setInterval(0);
+    connect(&FSliceTimer, &QTimer::timeout, this, &TResultView::AppendSlice);
 }
 
 // The display blocks are aligned with blanks, so only a family whose glyphs really have one
@@ -94,6 +100,9 @@ void TResultView::SetHighlighter(QsciLexer* HighLighter)
 
 void TResultView::Clear()
 {
+    FSliceTimer.stop();
+    FPendingLines.clear();
+    FPendingNext = 0;
     clear();
     FLineCount = 0;
     FLongestLine = 0;
@@ -146,6 +155,32 @@ void TResultView::WidenScrollRange(qsizetype LongestLine)
     FLongestLine = LongestLine;
     const qsizetype width = (FLongestLine + 1) * QFontMetrics(FViewFont).horizontalAdvance(u'0');
     SendScintilla(SCI_SETSCROLLWIDTH, static_cast<unsigned long>(std::min<qsizetype>(width, INT_MAX)));
+}
+
+void TResultView::ShowLinesInSlices(const QStringList& Lines)
+{
+    Clear();
+    FPendingLines = Lines;
+    AppendSlice();
+    RepaintNow();
+}
+
+void TResultView::AppendSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (IsFilling() && !slice.hasExpired(SliceMilliseconds)) {
+        const qsizetype count = std::min(LinesPerStep, FPendingLines.size() - FPendingNext);
+        AppendLines(FPendingLines.mid(FPendingNext, count));
+        FPendingNext += count;
+    }
+    if (IsFilling()) {
+        FSliceTimer.start();
+    } else {
+        FSliceTimer.stop();
+        FPendingLines.clear();
+        FPendingNext = 0;
+    }
 }
 
 QStringList TResultView::Lines() const

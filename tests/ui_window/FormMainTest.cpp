@@ -21,6 +21,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -222,7 +223,7 @@ TEST_F(FormMainTest, TheProfileKeepsThePathAndHexButNotTheFieldsOrWords)
             QStringLiteral("WindowState"), QStringLiteral("Top"), QStringLiteral("Left"),
             QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("StayOnTop"),
             QStringLiteral("CHKHex"), QStringLiteral("EDITObjDefFile"), QStringLiteral("[Options]"),
-            QStringLiteral("LookUpShown")}));
+            QStringLiteral("LookUpShown"), QStringLiteral("SearchAsYouType")}));
     EXPECT_EQ(SettingsFile().ReadString(QStringLiteral("FormMain"), QStringLiteral("StayOnTop"), QString()),
         QStringLiteral("0"));
 
@@ -444,6 +445,104 @@ TEST_F(FormMainTest, TheLookUpFollowsTheDefinitions)
         Database.GetOBISText(TOBISData::OBISStrToOBISCode(QStringLiteral("1.0.2.8.0.255"))));
     Form->LoadExcelFile(WriteWorkbook());
     EXPECT_EQ(Form->LookUpBox->LBLDescription->text(), QStringLiteral("Not found 1.0.2.8.0.255"));
+}
+
+// Types the text into the box as the user would, key by key.
+void Type(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+// Runs the event loop until the condition holds or a generous time has passed.
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+// Lets the pause after typing pass, and the searches it starts end.
+void LetTypingSettle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 3 * TFormMain::TypingPauseMilliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST_F(FormMainTest, SearchAsYouTypeIsOffUnlessChosen)
+{
+    Open();
+    EXPECT_FALSE(Form->MMOptionsSearchAsYouType->isChecked());
+    Type(Form->LEDITC, QStringLiteral("32"));
+    LetTypingSettle();
+    EXPECT_TRUE(Status().isEmpty());
+    EXPECT_EQ(ViewLines(), FourDefinitionsLog);
+}
+
+// Once chosen, each change of a box searches after the pause and shows what the Search button
+// would; the choice is kept for the next start.
+TEST_F(FormMainTest, SearchAsYouTypeShowsWhatSearchWould)
+{
+    Open();
+    Form->MMOptionsSearchAsYouType->trigger();
+    Type(Form->LEDITA, QStringLiteral("1"));
+    Type(Form->LEDITText, QStringLiteral("active"));
+    ASSERT_TRUE(WaitUntil([this] { return Status() == QStringLiteral("1 item"); })) << Status().toStdString();
+    const QStringList active = ViewLines();
+    Type(Form->LEDITText, QStringLiteral(" -total"));
+    ASSERT_TRUE(WaitUntil([this] { return Status() == QStringLiteral("0 items"); }))
+        << Status().toStdString();
+    EXPECT_TRUE(ViewLines().isEmpty());
+    Form->LEDITText->setText(QStringLiteral("active"));
+    Form->BTNSearch->click();
+    EXPECT_EQ(ViewLines(), active);
+    EXPECT_EQ(Form->focusWidget(), Form->LEDITText);
+
+    Form->close();
+    Open();
+    EXPECT_TRUE(Form->MMOptionsSearchAsYouType->isChecked());
+}
+
+// While typing, a box that holds no value neither beeps nor takes the focus from the box being
+// typed in: the status bar says what is wrong, and the view stays.
+TEST_F(FormMainTest, SearchAsYouTypeTellsABadBoxQuietly)
+{
+    Open();
+    Form->MMOptionsSearchAsYouType->trigger();
+    Form->LEDITC->setText(QStringLiteral("x"));
+    Type(Form->LEDITText, QStringLiteral("energy"));
+    LetTypingSettle();
+    EXPECT_EQ(Form->focusWidget(), Form->LEDITText);
+    EXPECT_EQ(Form->SBMain->currentMessage(), QStringLiteral("Field C: \"x\" is not a number from 0 to 255"));
+    EXPECT_EQ(ViewLines(), FourDefinitionsLog);
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+// A search started by typing that is still under way when a command fills the view gives way:
+// what the command showed stays.
+TEST_F(FormMainTest, ACommandOvertakesTheSearchStartedByTyping)
+{
+    Open();
+    Form->MMOptionsSearchAsYouType->trigger();
+    Type(Form->LEDITText, QStringLiteral("energy"));
+    Form->MMWords->trigger();
+    const QStringList words = ViewLines();
+    LetTypingSettle();
+    EXPECT_EQ(ViewLines(), words);
+
+    Type(Form->LEDITText, QStringLiteral(" total"));
+    Form->SearchAsTyped();
+    Form->LoadExcelFile(WriteWorkbook());
+    LetTypingSettle();
+    EXPECT_EQ(ViewLines().constLast(), Hint);
+    EXPECT_TRUE(Status().isEmpty());
 }
 
 TEST_F(FormMainTest, FieldValuesInEitherNotation)

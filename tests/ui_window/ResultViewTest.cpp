@@ -79,6 +79,29 @@ TEST(ResultView, ScrollsToTheEndOfALongLine)
     EXPECT_LT(bar->maximum(), charWidth * 100);
 }
 
+// A long list comes in slices between other events, and ends as the whole list; a list shown
+// before one has ended replaces it.
+TEST(ResultView, ShowsALongListInSlices)
+{
+    TResultView view;
+    QStringList lines;
+    for (int line = 0; line < 200000; ++line)
+        lines.append(QStringLiteral("line %1").arg(line));
+    view.ShowLinesInSlices(lines);
+    EXPECT_TRUE(view.IsFilling());
+    EXPECT_LT(view.Lines().size(), lines.size());
+    EXPECT_EQ(view.Lines().constFirst(), QStringLiteral("line 0"));
+    for (int round = 0; round < 100000 && view.IsFilling(); ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(view.Lines(), lines);
+
+    view.ShowLinesInSlices(lines);
+    view.ShowLinesInSlices({QStringLiteral("short")});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view.IsFilling());
+    EXPECT_EQ(view.Lines(), QStringList {QStringLiteral("short")});
+}
+
 TEST(ResultView, CopiesTheSelection)
 {
     TResultView view;
