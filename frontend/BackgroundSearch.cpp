@@ -43,7 +43,8 @@ void TBackgroundSearch::Run(const TQuery& Query, quint64 Request)
         const QStringList displayLines = DisplayBlocks(lines, Query.Code, Query.Filter);
         const qsizetype count = lines.size();
         QMetaObject::invokeMethod(
-            this, [this, Request, displayLines, count] { Done(Request, displayLines, count); }, Qt::QueuedConnection);
+            this, [this, Request, displayLines, count] { Done(Request, displayLines, count); },
+            Qt::QueuedConnection);
     });
 }
 
