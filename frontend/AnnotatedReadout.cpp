@@ -12,16 +12,11 @@ QString FromStd(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString FullCode(const TCodeGroups& code)
-{
-    return TOBISData::OBISCodeToOBISStr(ToOBISCode(code));
-}
-
 // "1.0.1.8.0.255: description", the error, and the notes of the name; the first note takes the
 // code's place when nothing else names it.
-void AddName(const TReadoutEntry& entry, const TCodeName& name, QStringList& notes)
+void AddName(const TCodeName& name, QStringList& notes)
 {
-    const QString code = FullCode(*entry.Code);
+    const QString& code = name.FullCode;
     if (!name.Description.isEmpty())
         notes.append(code + QStringLiteral(": ") + name.Description);
     else if (!name.Error.isEmpty())
@@ -62,7 +57,7 @@ QStringList EntryNotes(const TReadoutEntry& entry, const TCodeName* name)
 {
     QStringList notes;
     if (entry.Code && name)
-        AddName(entry, *name, notes);
+        AddName(*name, notes);
     if (IsTextLine(entry)) {
         for (const TEntryValue& value : entry.Values) {
             if (value.Text)
