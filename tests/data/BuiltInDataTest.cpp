@@ -5,6 +5,8 @@
 #include "tests/QtPrinters.h"
 #include "tests/data/BuiltIn.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,14 +35,14 @@ QString InterfaceClassesOf(const TOBISCode& code)
 
 // Whole descriptions: the texts of the fields joined in order, placeholders filled in.
 const std::vector<KnownCode> WellKnownCodes {// Abstract
-    KnownCode {"0.0.1.0.0.255", "Clock.", "8"}, KnownCode {"0.0.1.0.2.255", "Clock. Instance 2.", "8"},
+    KnownCode {"0.0.1.0.0.255", "Clock.", "8"}, KnownCode {"0.0.1.0.2.255", "Clock. Instance 3.", "8"},
     KnownCode {"0.0.0.1.0.255", "Billing period counter (billing period scheme 1).", "[1,3]"},
     KnownCode {"0.0.0.1.2.7",
         "Time stamp of a past billing period (billing period scheme 1). Billing period 7.", "[1,3]"},
-    KnownCode {"0.0.10.0.5.255", "Script table. Instance 5.", "9"},
+    KnownCode {"0.0.10.0.5.255", "Script table. Further script table, E = 5.", "9"},
     KnownCode {"0.0.15.0.0.255", "Single action schedule. End of billing period.", "22"},
     KnownCode {"0.0.16.2.0.255", "Parameter monitor.", "65"},
-    KnownCode {"0.0.16.2.3.255", "Parameter monitor. Instance 3.", "65"},
+    KnownCode {"0.0.16.2.3.255", "Parameter monitor. Instance 4.", "65"},
     KnownCode {"0.1.24.1.0.255",
         "M-Bus channel 1. M-Bus. M-Bus client (settings of the M-Bus device on this channel). In DSMR P1 "
         "(0-n:24.1.0): "
@@ -78,8 +80,8 @@ const std::vector<KnownCode> WellKnownCodes {// Abstract
     KnownCode {"1.0.51.4.0.255",
         "L2 Current. Current average 1 (average of the running measurement period). Total.", "5"},
     KnownCode {"1.0.32.32.0.255",
-        "L1 Voltage. Under limit occurrence counter. In DSMR P1 (1-0:32.32.0): number of voltage sags in "
-        "the phase.",
+        "L1 Voltage. Under limit occurrence counter. Number of voltage dips; as a dip class: depth 10 to 15 "
+        "%, duration 10 to 100 ms. In DSMR P1 (1-0:32.32.0): number of voltage sags in the phase.",
         "3"},
     KnownCode {"1.0.31.32.0.255", "L1 Current. Under limit occurrence counter.", "3"},
     KnownCode {"1.0.83.8.21.255",
@@ -93,17 +95,20 @@ const std::vector<KnownCode> WellKnownCodes {// Abstract
         "Loss quantity E = 19.",
         "3"},
     // The other media
-    KnownCode {
-        "2.0.94.31.0.255", "Country-specific identifier. Country code 31. Country-specific code 0.255.", ""},
+    KnownCode {"2.0.94.31.0.255",
+        "Country-specific identifier. Identifier of the Netherlands (country code 31). Country-specific code "
+        "0.255.",
+        ""},
     KnownCode {"6.0.10.3.2.255",
         "Heat. Flow temperature. Billing date value (value captured at the billing date). Rate 2.", "3"},
-    KnownCode {"7.0.33.0.0.3",
-        "Gas. Forward absolute energy. Current value (index). Total. Historical value of billing period "
-        "3.",
+    KnownCode {"7.0.33.26.0.3",
+        "Gas. Forward absolute energy. Historical index of billing period 1 (1 day by default), at base "
+        "conditions. Total. Historical value of billing period 3.",
         "3"},
-    KnownCode {"7.0.0.5.1.255",
-        "Gas. Threshold values (limits of the process values and of the flow). Entry 1.", "[1,3]"},
-    KnownCode {"7.0.0.13.1.255", "Gas. General purpose object. Group 13. Entry 1.", "[1,3]"},
+    KnownCode {"7.0.0.5.1.1",
+        "Gas. Threshold values. Over-consumption threshold 1 for the power relative to measurement period 2.",
+        "[1,3]"},
+    KnownCode {"7.0.0.16.1.255", "Gas. General purpose object. Group 16. Entry 1.", "[1,3]"},
     KnownCode {"9.0.2.5.0.255", "Hot water. Flow rate. Maximum of value. Total.", "3"},
     KnownCode {"8.0.99.1.0.255", "Load profile with recording interval 1.", "7"}};
 
@@ -157,7 +162,7 @@ const std::vector<NamedCode> AbstractCodes {
     NamedCode {"0.0.24.8.0.255", {"DLMS/COSEM server M-Bus port setup"}, "76"},
     NamedCode {"0.1.24.9.0.255", {"M-Bus diagnostic"}, "77"},
     NamedCode {"0.1.24.3.0.255", {"M-Bus master profile", "DSMR 2.2", "gas meter"}, "7"},
-    NamedCode {"0.2.24.3.1.255", {"M-Bus master profile", "Instance 1"}, "7"},
+    NamedCode {"0.2.24.3.1.255", {"M-Bus master profile", "Instance 2"}, "7"},
     NamedCode {"0.1.24.4.1.255", {"M-Bus disconnect control", "DSMR 2.2", "gas valve"}, "70"},
     NamedCode {"0.1.24.5.0.255", {"M-Bus control log"}, "7"},
     NamedCode {"0.3.24.2.1.255", {"M-Bus channel 3", "M-Bus master value"}, "4"},
@@ -176,7 +181,7 @@ const std::vector<NamedCode> AbstractCodes {
     NamedCode {"0.0.96.1.255.255", {"Complete device ID"}, "1"},
     NamedCode {"0.0.96.2.5.255", {"Date of the last calibration"}, "[1,3]"},
     NamedCode {"0.0.96.2.13.255", {"Date of the last firmware activation"}, "[1,3]"},
-    NamedCode {"0.0.96.3.1.255", {"State of the output control signals"}, "[1,3]"},
+    NamedCode {"0.0.96.3.1.255", {"State of the input control signals"}, "[1,3]"},
     NamedCode {"0.0.96.3.10.255", {"Disconnect control", "breaker"}, "70"},
     NamedCode {"0.0.96.3.21.255", {"Arbitrator", "Instance 2"}, "68"},
     NamedCode {"0.0.96.4.0.255", {"State of the internal control signals"}, "[1,3]"},
@@ -190,26 +195,26 @@ const std::vector<NamedCode> AbstractCodes {
     NamedCode {"0.0.96.2.9.255", {"Parameter changes and calibration", "Entry 9"}, "[1,3]"},
     NamedCode {"0.0.96.3.5.255", {"Input and output control signals", "Entry 5"}, "[1,3]"},
     NamedCode {"0.0.96.6.9.255", {"Battery entries", "Entry 9"}, "[1,3]"},
-    NamedCode {"0.0.96.7.12.255", {"Power failure monitoring", "Entry 12"}, "[1,3]"},
-    NamedCode {"0.0.96.9.1.255", {"Ambient temperature", "Entry 1"}, "[3-4]"},
+    NamedCode {"0.0.96.7.30.255", {"Power failure monitoring", "Entry 30"}, "[1,3]"},
+    NamedCode {"0.0.96.9.5.255", {"Ambient conditions", "Entry 5"}, "[3-4]"},
     NamedCode {"7.0.96.13.2.255", {"Consumer message", "Entry 2"}, "1"},
     NamedCode {"0.0.96.7.9.255", {"Number of long power failures in any phase"}, "[1,3]"},
     NamedCode {"0.0.96.7.19.255", {"Duration of the long power failures in any phase"}, "[1,3]"},
     NamedCode {"0.0.96.8.2.255", {"Time of operation", "Rate 2"}, "[1,3]"},
     NamedCode {"0.0.96.10.2.255", {"Status register", "Register 2"}, "1"},
-    NamedCode {"0.0.96.11.1.255", {"Event code object", "Event group 1"}, "1"},
+    NamedCode {"0.0.96.11.1.255", {"Event code object", "Instance 2"}, "1"},
     NamedCode {"0.0.96.12.5.255", {"Field strength"}, "[1,3]"},
-    NamedCode {"0.0.96.13.0.255", {"Consumer message", "Message text"}, "1"},
+    NamedCode {"0.0.96.13.0.255", {"Consumer message", "consumer information port", "text message"}, "1"},
     NamedCode {"0.0.96.14.0.255", {"Currently active tariff", "tariff indicator"}, "1"},
-    NamedCode {"0.0.96.15.2.255", {"Event counter", "Counter 2"}, "[1,3]"},
-    NamedCode {"0.0.96.20.1.255", {"Tamper monitoring", "Entry 1"}, "[1,3]"},
+    NamedCode {"0.0.96.15.2.255", {"Event counter", "Instance 3"}, "[1,3]"},
+    NamedCode {"0.0.96.20.4.255", {"Tamper monitoring", "Entry 4"}, "[1,3]"},
     NamedCode {"0.0.97.97.0.255", {"Error register 1"}, "1"},
     NamedCode {"0.0.97.98.10.255", {"Alarm filter 1"}, "1"},
     NamedCode {"0.0.98.1.0.101", {"Data of billing period", "Most recent billing periods: 1"}, "7"},
     NamedCode {
         "0.0.98.1.0.255", {"Data of billing period", "Billing period scheme 1", "e-MUCS", "13 months"}, "7"},
     NamedCode {"0.0.98.2.0.4", {"Billing period scheme 2", "Billing period 4"}, "7"},
-    NamedCode {"0.0.99.98.1.255", {"Event log", "Instance 1"}, "7"},
+    NamedCode {"0.0.99.98.1.255", {"Event log", "Instance 2"}, "7"},
     NamedCode {"0.0.99.99.0.255", {"Certification data log"}, "7"}};
 
 TEST(BuiltInData, AbstractCodesAreDescribedByWhatTheyHold)
@@ -236,7 +241,7 @@ const std::vector<NamedCode> ElectricityCodes {NamedCode {"1.0.0.0.0.255", {"Ele
     NamedCode {"1.0.0.9.4.255", {"Time entries", "Entry 4"}, "[1,3]"},
     NamedCode {"1.0.0.10.0.255", {"Transformer and line loss coefficients", "Entry 0"}, "[1,3]"},
     NamedCode {"1.0.0.11.1.255", {"Measurement methods", "Entry 1"}, "[1,3]"},
-    NamedCode {"1.0.0.6.4.255", {"Nominal values", "Entry 4"}, "[1,3]"},
+    NamedCode {"1.0.0.6.5.255", {"Nominal values", "Entry 5"}, "[1,3]"},
     NamedCode {"1.0.1.5.0.255", {"Active power+", "Last average 1"}, "3"},
     NamedCode {"1.0.1.6.1.255", {"Active power+", "Maximum 1", "Rate 1"}, "4"},
     NamedCode {"1.0.1.6.0.126", {"Maximum 1", "An unspecified number of most recent billing periods"}, "4"},
@@ -264,8 +269,8 @@ const std::vector<NamedCode> ElectricityCodes {NamedCode {"1.0.0.0.0.255", {"Ele
     NamedCode {"1.0.99.1.0.255", {"Load profile with recording interval 1"}, "7"},
     NamedCode {"1.0.99.97.0.255", {"Power failure event log", "DSMR P1"}, "7"},
     NamedCode {"1.0.99.98.0.255", {"Event log"}, "7"},
-    NamedCode {"1.0.96.1.0.255", {"Device identification", "Device ID 1", "manufacturing number"}, "1"},
-    NamedCode {"1.0.96.1.255.255", {"Complete device ID"}, "1"},
+    NamedCode {"1.0.96.1.0.255", {"Electricity metering points", "Metering point ID 1"}, "1"},
+    NamedCode {"1.0.96.1.255.255", {"Complete metering point ID"}, "1"},
     NamedCode {"1.0.96.5.0.255", {"Internal operating status"}, "[1,3]"},
     NamedCode {"1.0.96.7.21.255", {"Number of power failures in any phase"}, "[1,3]"},
     NamedCode {"1.0.84.7.0.255", {"Sum Li Power factor- (export)", "Instantaneous value"}, "3"},
@@ -275,8 +280,8 @@ const std::vector<NamedCode> ElectricityCodes {NamedCode {"1.0.0.0.0.255", {"Ele
     NamedCode {"1.0.1.8.1.101", {"Time integral 1", "Rate 1", "Most recent billing periods: 1"}, "3"},
     NamedCode {"1.0.83.4.1.255", {"Transformer and line losses", "Current average 1", "OLA+"}, "5"},
     NamedCode {"1.0.83.6.24.255", {"Maximum 1", "L1 Active transformer losses+ (NLA+)"}, "4"},
-    NamedCode {"1.0.99.10.0.255", {"Voltage dips profile"}, "7"},
-    NamedCode {"1.0.99.14.1.255", {"Current harmonics profile", "Instance 1"}, "7"},
+    NamedCode {"1.0.99.10.1.255", {"Voltage dips profile"}, "7"},
+    NamedCode {"1.0.99.12.1.255", {"Current harmonics profile", "First harmonic"}, "7"},
     NamedCode {"1.0.128.0.0.255", {"Manufacturer-specific code (C = 128)"}, ""}};
 
 TEST(BuiltInData, ElectricityCodesAreDescribedByWhatTheyHold)
@@ -300,17 +305,17 @@ const std::vector<NamedCode> OtherMediaCodes {
     NamedCode {"6.0.12.0.0.255", {"Heat", "Temperature difference between flow and return"}, "3"},
     NamedCode {"7.0.0.0.0.255", {"Gas", "Gas ID 1"}, "1"},
     NamedCode {"7.0.0.1.0.255", {"Billing period counter"}, "[1,3]"},
-    NamedCode {"7.0.0.2.0.255", {"Gas", "Active firmware identifier"}, "1"},
+    NamedCode {"7.0.0.2.0.255", {"Gas", "Program version"}, "1"},
     NamedCode {"7.0.0.9.3.255", {"Gas", "Start of the conventional gas day"}, "[1,3]"},
-    NamedCode {"7.0.0.4.2.255", {"Gas", "Conversion-related factors", "Entry 2"}, "[1,3]"},
+    NamedCode {"7.0.0.4.2.255", {"Gas", "Conversion-related factors", "Conversion factor object 3"}, "[1,3]"},
     NamedCode {"7.0.0.7.0.255", {"Gas", "Input pulse constants"}, "[1,3]"},
-    NamedCode {"7.0.13.1.0.255", {"Forward absolute converted volume", "Processing D = 1", "Total"}, "3"},
-    NamedCode {"7.0.42.2.0.255", {"Absolute pressure", "Processing D = 2"}, "3"},
+    NamedCode {"7.0.13.1.0.255", {"Forward absolute converter volume", "corrected", "Total"}, "3"},
+    NamedCode {"7.0.42.2.0.255", {"Absolute pressure", "base conditions"}, "3"},
     NamedCode {"7.1.96.1.0.255", {"Device ID 1"}, "1"},
     NamedCode {"7.0.96.5.1.255", {"Internal operating status word 1"}, "[1,3]"},
     NamedCode {"7.0.3.0.1.255", {"Forward absolute meter volume", "Rate 1"}, "3"},
-    NamedCode {"7.0.13.0.0.255", {"Forward absolute converted volume", "at base conditions"}, "3"},
-    NamedCode {"7.0.23.0.0.255", {"Forward absolute compensated volume"}, "3"},
+    NamedCode {"7.0.13.0.0.255", {"Forward absolute converter volume", "at metering conditions"}, "3"},
+    NamedCode {"7.0.23.0.0.255", {"Forward absolute data logger volume"}, "3"},
     NamedCode {"7.0.33.0.0.255", {"Forward absolute energy"}, "3"},
     NamedCode {"7.0.63.0.0.255", {"Forward absolute mass"}, "3"},
     NamedCode {"7.0.41.0.0.255", {"Absolute temperature"}, "3"},
@@ -319,13 +324,13 @@ const std::vector<NamedCode> OtherMediaCodes {
     NamedCode {"7.0.52.0.0.255", {"Conversion factor"}, "3"},
     NamedCode {"7.0.53.0.0.255", {"Compressibility factor"}, "3"},
     NamedCode {"7.0.54.0.0.255", {"Superior calorific value"}, "3"},
-    NamedCode {"7.0.70.10.0.255", {"Natural gas analysis", "Component 10"}, "3"},
+    NamedCode {"7.0.70.10.0.255", {"Natural gas analysis", "Superior Wobbe index"}, "3"},
     NamedCode {"7.0.99.1.0.255", {"Load profile with recording interval 1"}, "7"},
     NamedCode {"7.0.98.1.0.255", {"Data of billing period"}, "7"},
     NamedCode {"7.0.97.97.0.255", {"Error register 1"}, "1"},
     NamedCode {"6.0.0.1.2.3", {"Time stamp of a past billing period", "Billing period 3"}, "[1,3]"},
     NamedCode {"8.0.1.0.0.1", {"Cold water", "Accumulated volume", "billing period 1"}, "3"},
-    NamedCode {"9.0.3.5.0.255", {"Hot water", "Forward temperature", "Maximum of value"}, "3"}};
+    NamedCode {"9.0.3.5.0.255", {"Hot water", "Flow temperature", "Maximum of value"}, "3"}};
 
 TEST(BuiltInData, CodesOfTheOtherMediaAreDescribedByWhatTheyHold)
 {
@@ -416,6 +421,37 @@ TEST(BuiltInData, DifferentDefinitionsHaveDifferentDescriptions)
                                << earlier->first.toStdString();
         }
     }
+}
+
+// A note on the use a companion standard (DSMR, e-MUCS, SML) makes of a code names the code as
+// that standard writes it, and belongs to that media and channel only; "n" stands for any M-Bus
+// channel.
+TEST(BuiltInData, CompanionNotesStayOnTheirMediaAndChannel)
+{
+    const QRegularExpression note(QStringLiteral(R"(\bIn [^()]*\((\d+)-(\d+|n):)"));
+    int notes = 0;
+    for (const auto& media : BuiltIn().AllMediaData) {
+        if (!media)
+            continue;
+        for (const auto& item : media->Items) {
+            for (const QString& text : item->Texts) {
+                const QRegularExpressionMatch match = note.match(text);
+                if (!match.hasMatch())
+                    continue;
+                ++notes;
+                const TValue& a = item->Values.GetValue(TColumn::A);
+                const TValue& b = item->Values.GetValue(TColumn::B);
+                EXPECT_TRUE(a.Kind == TValueKind::vkSingle && a.ByteValue == match.captured(1).toInt())
+                    << item->ToString().toStdString();
+                if (match.captured(2) == u"n")
+                    EXPECT_FALSE(b.HasElement(0)) << item->ToString().toStdString();
+                else
+                    EXPECT_TRUE(b.Kind == TValueKind::vkSingle && b.ByteValue == match.captured(2).toInt())
+                        << item->ToString().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(notes, 0);
 }
 
 TEST(BuiltInData, TheSampleWorkbookHoldsTheSameDefinitions)
