@@ -33,6 +33,13 @@
 
 namespace {
 
+// The choices of the View and Options menus, in a section of their own beside the window's
+// profile.
+const QString OptionsSection = QStringLiteral("Options");
+const QString ChmViewerKey = QStringLiteral("HelpInChmViewer");
+const QString LookUpKey = QStringLiteral("LookUpShown");
+const QString SearchAsYouTypeKey = QStringLiteral("SearchAsYouType");
+
 constexpr int DefaultClientWidth = 814;
 constexpr int DefaultClientHeight = 445;
 constexpr int CommandButtonWidth = 75;
@@ -281,10 +288,7 @@ void TFormMain::ConnectHandlers()
     Bind(MMHelpAbout, &QAction::triggered, &TFormMain::MMHelpAboutClick);
     Bind(MMOptionsChmViewer, &QAction::triggered, &TFormMain::MMOptionsChmViewerClick);
     Bind(PMCopy, &QAction::triggered, &TFormMain::PMCopyClick);
-    for (QLineEdit* box :
-        {static_cast<QLineEdit*>(LEDITA), static_cast<QLineEdit*>(LEDITB), static_cast<QLineEdit*>(LEDITC),
-            static_cast<QLineEdit*>(LEDITD), static_cast<QLineEdit*>(LEDITE), static_cast<QLineEdit*>(LEDITF),
-            static_cast<QLineEdit*>(LEDITText)})
+    for (TLabeledEdit* box : {LEDITA, LEDITB, LEDITC, LEDITD, LEDITE, LEDITF, LEDITText})
         connect(box, &QLineEdit::textEdited, this, &TFormMain::TypingChanged);
     connect(&FTypingPause, &QTimer::timeout, this, [this] { RunHandler(this, [this] { SearchAsTyped(); }); });
     connect(FSearchAsYouType.get(), &TBackgroundSearch::Finished, this, &TFormMain::ShowTypedResult);
@@ -294,24 +298,15 @@ void TFormMain::ConnectHandlers()
     });
 }
 
-// Restores the profile, then imports the workbook named in the path box. The field boxes and
-// the text box are not stored and stay empty; restoring "Hex" converts nothing.
+// Restores the profile and the menu choices, then imports the workbook named in the path box
+// or takes the built-in definitions. The field boxes and the text box are not stored and stay
+// empty; restoring "Hex" converts nothing.
 void TFormMain::FormShow()
 {
     DoProfileActions({TProfileAction::paReadControls, TProfileAction::paReadGeometry});
     ReadOptions();
     LoadStartDefinitions();
 }
-
-namespace {
-
-// The choices of the Options menu, in a section of their own beside the window's profile.
-const QString OptionsSection = QStringLiteral("Options");
-const QString ChmViewerKey = QStringLiteral("HelpInChmViewer");
-const QString LookUpKey = QStringLiteral("LookUpShown");
-const QString SearchAsYouTypeKey = QStringLiteral("SearchAsYouType");
-
-} // namespace
 
 void TFormMain::ReadOptions()
 {
