@@ -233,12 +233,14 @@ TEST(TOBISMediaData, GetExistingTables)
     EXPECT_EQ(media.GetExistingTables(), TTableRangeSet(0b0010000001));
 }
 
-TEST(CurrentOBISData, StartsEmptyAndIsAlwaysTheSameDatabase)
+// What is loaded into the current database is there the next time it is asked for.
+TEST(CurrentOBISData, StartsEmptyAndKeepsWhatIsLoadedIntoIt)
 {
-    TOBISData& current = CurrentOBISData();
-    EXPECT_EQ(&current, &CurrentOBISData());
-    for (const auto& media : current.AllMediaData)
+    for (const auto& media : CurrentOBISData().AllMediaData)
         EXPECT_EQ(media, nullptr);
+    AddLines(CurrentOBISData(), 7, {",7,0,3,0,0,255,,Volume,,,,,,"});
+    EXPECT_EQ(CurrentOBISData().GetOBISText(Code("7.0.3.0.0.255")), QStringLiteral("Volume"));
+    CurrentOBISData().AllMediaData[7].reset(); // empty again for the tests after this one
 }
 
 } // namespace
