@@ -19,6 +19,6 @@ template<class TAction> testing::AssertionResult RaisesMessage(TAction&& action,
         return testing::AssertionFailure()
             << "the message \"" << e.what() << "\" lacks \"" << part.toString().toStdString() << '"';
     }
-    return testing::AssertionFailure() << "nothing was raised (expected \"" << part.toString().toStdString()
-                                       << "\")";
+    return testing::AssertionFailure()
+        << "nothing was raised (expected \"" << part.toString().toStdString() << "\")";
 }

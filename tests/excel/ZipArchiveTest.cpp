@@ -1,6 +1,7 @@
 #include "excel/ZipArchive.h"
 #include "TestFiles.h"
 #include "support/Exception.h"
+#include "tests/RaisesMessage.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -103,7 +104,8 @@ TEST_F(ExcelZipArchiveTest, ContentIsReadWhateverSizeIsClaimed)
 
 TEST_F(ExcelZipArchiveTest, DataThatIsNoZip)
 {
-    EXPECT_THROW(TZipArchive(QByteArray("PK\x03\x04 but nothing more")), Exception);
+    EXPECT_TRUE(RaisesMessage([] { TZipArchive(QByteArray("PK\x03\x04 but nothing more")); },
+        u"the file is not a valid ZIP archive ("));
 }
 
 } // namespace
