@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "obisdata/Limits.h"
 #include "support/Exception.h"
+#include "tests/RaisesMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -205,12 +206,8 @@ TEST_F(TableExpansion, StopsAnExpansionThatWouldNotFitInMemory)
     }
     const TValue all = Range(0, 255);
     Media.Items.push_back(MakeItem(2, {Single(1), all, all, all, all, all}, {"$4", "$5", "$6", "$7", "$8"}));
-    try {
-        Media.ExpandTables();
-        FAIL() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("makes more than"))) << e.what();
-    }
+    EXPECT_TRUE(RaisesMessage(
+        [this] { Media.ExpandTables(1000); }, u"Table 5 on line 2 makes more than 1000 definitions"));
 }
 
 TEST(TOBISData, ExpandTablesNamesTheMediaOfAnError)
