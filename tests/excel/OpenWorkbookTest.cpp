@@ -112,17 +112,19 @@ TEST_F(ExcelOpenWorkbookTest, ZipThatIsNoWorkbook)
     EXPECT_EQ(OpenError(Path("other.xlsx")), Expected(Path("other.xlsx"), "xl/workbook.xml is missing"));
 }
 
-// 16 MiB of zeros deflate to some 16 KiB: far beyond the ratio a worksheet may have, and
-// larger than an entry may be before its ratio counts.
+// 1 MiB of zeros deflate to some 1 KiB: far beyond the ratio a worksheet may have, once an
+// entry is larger than the size below which no ratio counts (here 64 KiB, not 8 MiB).
 TEST_F(ExcelOpenWorkbookTest, ZipBombFailsEarly)
 {
     TZipEntries entries = XlsxEntries({{"Bomb", OneCellSheet}});
-    entries[0].second = std::string(std::size_t {16} << 20, '\0');
+    entries[0].second = std::string(std::size_t {1} << 20, '\0');
     WriteZip(Path("bomb.xlsx"), entries);
-    ASSERT_LT(ReadFileBytes(Path("bomb.xlsx")).size(), 1 << 20);
+    ASSERT_LT(ReadFileBytes(Path("bomb.xlsx")).size(), 64 << 10);
 
+    TWorkbookLimits limits;
+    limits.Zip.RatioFloorBytes = 64 << 10;
     const std::unique_ptr<TWorkbook> workbook
-        = OpenWorkbook(Path("bomb.xlsx")); // the sheet is read on first use
+        = OpenWorkbook(Path("bomb.xlsx"), limits); // the sheet is read on first use
     try {
         workbook->Worksheets().Item(1).UsedRangeValue();
         FAIL() << "no exception";

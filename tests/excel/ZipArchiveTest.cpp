@@ -69,7 +69,7 @@ TEST_F(ExcelZipArchiveTest, SmallEntriesAreNeverSuspicious)
 // that really come out.
 TEST_F(ExcelZipArchiveTest, SizesClaimedByTheArchiveAreNotTrusted)
 {
-    QByteArray zip = Zip({{"zeros", std::string(std::size_t {16} << 20, '\0')}});
+    QByteArray zip = Zip({{"zeros", std::string(std::size_t {2} << 20, '\0')}});
     const auto claimSize = [&zip](const char* signature, qsizetype sizeOffset) {
         const qsizetype header = zip.indexOf(QByteArray(signature, 4));
         ASSERT_GE(header, 0);
