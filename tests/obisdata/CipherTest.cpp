@@ -54,6 +54,11 @@ struct TKnownContainer
     QByteArray Container;
 };
 
+void PrintTo(const TKnownContainer& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 class KnownContainers : public testing::TestWithParam<TKnownContainer>
 {
 };
