@@ -23,18 +23,10 @@ QByteArray Ciphered(QByteArray plainBytes)
     return ciphered.data();
 }
 
-QByteArray SavedCiphered(TOBISData& database)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    database.SaveToCipheredStream(buffer);
-    return buffer.data();
-}
-
 TEST(CipheredContainer, AnEmptyDatabaseIsTwoBlocks)
 {
     TOBISData database;
-    QByteArray container = SavedCiphered(database);
+    QByteArray container = Saved(database, &TOBISData::SaveToCipheredStream);
     EXPECT_EQ(container, QByteArray::fromHex("e8a94c6bf0712d5e 0000000000000000"));
 
     QBuffer ciphered(&container);
@@ -104,23 +96,15 @@ TEST(CipheredContainer, SavingLoadingAndSavingAgainGivesTheSameBytes)
     TOBISData database;
     AddLines(database, 1, {"N1C,,,1,,,,,Active power+", ",1,0,1,8,0,255,,$1,,,,3,,6"});
     database.ExpandTables();
-    QByteArray first = SavedCiphered(database);
+    QByteArray first = Saved(database, &TOBISData::SaveToCipheredStream);
     EXPECT_EQ(first.size() % 8, 0);
 
     QBuffer buffer(&first);
     buffer.open(QIODevice::ReadOnly);
     buffer.seek(first.size() / 2);
     const auto read = TOBISData::CreateFromCipheredStream(buffer);
-    EXPECT_EQ(SavedCiphered(*read), first);
+    EXPECT_EQ(Saved(*read, &TOBISData::SaveToCipheredStream), first);
     EXPECT_EQ(read->GetOBISText(Code("1.0.1.8.0.255")), QStringLiteral("Active power+"));
-}
-
-QByteArray SavedPlain(TOBISData& database)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    database.SaveToStream(buffer);
-    return buffer.data();
 }
 
 // A word list of some 11,000 bytes is read in one piece, far more than a reader deciphers at
@@ -136,14 +120,14 @@ TEST(CipheredContainer, ALongWordListAndTheDefinitionsAfterItReadBack)
         1, 2, SplitCsvLine(QStringLiteral(",1,0,1,8,0,255,,%1,$1,,,3,,").arg(words.join(u' '))));
     database.ExpandTables();
     ASSERT_GE(database.AllWords().size(), 600);
-    QByteArray container = SavedCiphered(database);
+    QByteArray container = Saved(database, &TOBISData::SaveToCipheredStream);
 
     QBuffer buffer(&container);
     buffer.open(QIODevice::ReadOnly);
     const auto read = TOBISData::CreateFromCipheredStream(buffer);
     EXPECT_EQ(read->AllWords(), database.AllWords());
     EXPECT_EQ(read->GetMatchingLines({}, {}, {}, {}), database.GetMatchingLines({}, {}, {}, {}));
-    EXPECT_EQ(SavedPlain(*read), SavedPlain(database));
+    EXPECT_EQ(Saved(*read), Saved(database));
 }
 
 TEST(CipheredContainer, RejectsASizeThatIsNotWholeBlocks)

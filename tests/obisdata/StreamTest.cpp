@@ -10,14 +10,6 @@
 
 namespace {
 
-QByteArray Saved(TOBISData& database)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    database.SaveToStream(buffer);
-    return buffer.data();
-}
-
 std::unique_ptr<TOBISData> Loaded(QByteArray bytes)
 {
     QBuffer buffer(&bytes);
