@@ -84,6 +84,23 @@ QStringList AnnotatedLines(const TReadoutEntry& entry, const TCodeName* name)
     return lines;
 }
 
+TAnnotatedText AnnotateReadout(
+    const QByteArray& readout, const TReadoutOptions& options, const TOBISData& database)
+{
+    std::vector<TReadoutEntry> entries;
+    TReadoutReader reader(options, [&entries](TReadoutEntry entry) { entries.push_back(std::move(entry)); });
+    reader.Feed(BytesOf(std::string_view(readout.constData(), static_cast<std::size_t>(readout.size()))));
+    reader.Finish();
+    TCodeNames names(database);
+    names.NameCodes(entries);
+    TAnnotatedText text;
+    for (const TReadoutEntry& entry : entries) {
+        text.Lines.append(AnnotatedLines(entry, entry.Code ? names.Find(*entry.Code) : nullptr));
+        text.Faulty = text.Faulty || IsFaulty(entry);
+    }
+    return text;
+}
+
 bool IsFaulty(const TReadoutEntry& entry)
 {
     return !entry.Problems.empty()
