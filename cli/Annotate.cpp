@@ -1,6 +1,7 @@
 #include "cli/Annotate.h"
 
 #include "cli/Descriptions.h"
+#include "cli/ExitStatus.h"
 #include "cli/JsonDocuments.h"
 #include "cli/Source.h"
 #include "readout/Readout.h"
@@ -168,7 +169,7 @@ int RunAnnotate(const TCommandLine& commandLine, const TLogProc& log, QTextStrea
 
     for (const TAnnotatedReadout& readout : readouts) {
         if (std::any_of(readout.Lines.begin(), readout.Lines.end(), Fails))
-            return LoadOrLookupError;
+            return NotFound;
     }
     return Success;
 }

@@ -6,11 +6,47 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+// The folder of --csv must exist and hold at least one definition file: a mistyped path is
+// told as such instead of giving an empty database.
+void CheckDefinitionFolder(const QString& directory)
+{
+    const QFileInfo folder(directory);
+    QString problem;
+    if (!folder.exists())
+        problem = QStringLiteral("no such folder");
+    else if (!folder.isDir())
+        problem = QStringLiteral("not a folder");
+    else if (!folder.isReadable() || !folder.isExecutable())
+        problem = QStringLiteral("the folder cannot be read");
+    else if (QDir(directory).entryList({QStringLiteral("[0-9].csv")}, QDir::Files).isEmpty())
+        problem = QStringLiteral("no definition files 0.csv .. 9.csv in it");
+    if (!problem.isEmpty())
+        throw Exception(QStringLiteral("Cannot open \"%1\": %2").arg(directory, problem));
+}
+
+} // namespace
 
 void OpenForReading(QFile& file)
 {
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot open \"%1\": %2").arg(file.fileName(), file.errorString()));
+}
+
+QByteArray ReadStandardInput()
+{
+    QFile input;
+    QByteArray content;
+    if (input.open(stdin, QIODevice::ReadOnly))
+        content = input.readAll();
+    if (!input.isOpen() || input.error() != QFileDevice::NoError)
+        throw Exception(QStringLiteral("Cannot read the standard input: %1").arg(input.errorString()));
+    return content;
 }
 
 std::unique_ptr<TOBISData> LoadDatabase(
@@ -32,6 +68,7 @@ std::unique_ptr<TOBISData> LoadDatabase(
                                               : TOBISData::CreateFromStream(file, selection);
     }
     case Csv: {
+        CheckDefinitionFolder(commandLine.SourcePath);
         auto database = std::make_unique<TOBISData>();
         QString directory = commandLine.SourcePath;
         if (!directory.endsWith(u'/') && !directory.endsWith(QDir::separator()))

@@ -123,10 +123,10 @@ TEST(Annotate, ReadsReducedCodesWithTheMediaGiven)
     EXPECT_EQ(run.Out.section(u'\n', 1, 1).trimmed().section(u':', 0, 0), QStringLiteral("7.0.1.0.0.255"));
 }
 
-TEST(Annotate, AFileThatCannotBeOpenedIsALoadError)
+TEST(Annotate, AFileThatCannotBeOpenedIsAFailure)
 {
     const TRun run = Cli({"annotate", QStringLiteral("/nonexistent/telegram.txt")});
-    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.ExitCode, 3);
     EXPECT_TRUE(run.Err.startsWith(QStringLiteral("Cannot open \"/nonexistent/telegram.txt\"")))
         << run.Err.toStdString();
 }
