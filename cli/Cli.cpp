@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Descriptions.h"
 #include "cli/ExitStatus.h"
+#include "cli/InputChunks.h"
 #include "cli/JsonDocuments.h"
 #include "cli/Source.h"
 #include "frontend/ResultDisplay.h"
@@ -38,6 +39,15 @@ int RunSearch(const TOBISData& database, const TCommandLine& commandLine, TConso
     WriteLines(console.Out(), commandLine.Raw ? lines : DisplayBlocks(lines, search.Code, search.Filter));
     console.Note(ItemCountText(lines.size()));
     return lines.isEmpty() ? NotFound : Success;
+}
+
+QByteArray ReadStandardInput()
+{
+    TInputChunks input(StandardInputArgument);
+    QByteArray content;
+    for (QByteArray chunk = input.Next(); !chunk.isEmpty(); chunk = input.Next())
+        content += chunk;
+    return content;
 }
 
 // The codes to describe: those of the command line, with the lines of standard input, one

@@ -24,7 +24,8 @@ void TConsole::Finish()
 {
     FOut.flush();
     if (FOut.status() != QTextStream::Ok)
-        throw Exception(QStringLiteral("Cannot write to standard output: %1").arg(FOut.device()->errorString()));
+        throw Exception(
+            QStringLiteral("Cannot write to standard output: %1").arg(FOut.device()->errorString()));
 }
 
 namespace {

@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
-
 namespace {
 
 // The folder of --csv must exist and hold at least one definition file: a mistyped path is
@@ -36,17 +34,6 @@ void OpenForReading(QFile& file)
 {
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot open \"%1\": %2").arg(file.fileName(), file.errorString()));
-}
-
-QByteArray ReadStandardInput()
-{
-    QFile input;
-    QByteArray content;
-    if (input.open(stdin, QIODevice::ReadOnly))
-        content = input.readAll();
-    if (!input.isOpen() || input.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("Cannot read the standard input: %1").arg(input.errorString()));
-    return content;
 }
 
 std::unique_ptr<TOBISData> LoadDatabase(

@@ -10,9 +10,6 @@
 // Opens the file for reading; raises "Cannot open" with the reason.
 void OpenForReading(QFile& file);
 
-// All of standard input; raises "Cannot read the standard input" with the reason.
-QByteArray ReadStandardInput();
-
 // The database of the command line's source. With a selection, a stored database is read only
 // for those codes (definition files and workbooks are always loaded whole). A source that
 // cannot be read raises a message naming its path.

@@ -1,57 +1,74 @@
-// The readout reader over arbitrary bytes: every line of the input comes back once, in order and
-// without its line end; a line has a code or an error only where it names a code, and the code is
-// what the notation reader makes of the text; a CRC check holds exactly when its sums agree.
+// The reader of any readout over arbitrary bytes, text or binary: fed whole and fed in pieces it
+// gives the same entries; every entry lies inside the input; a code read from a text line is what
+// the notation reader makes of its text; a check holds exactly when its sums agree, or when it
+// names the variant that made it hold.
 #include "fuzz/FuzzCheck.h"
-#include "readout/Readout.h"
-#include "support/Exception.h"
+#include "readout/ByteText.h"
+#include "readout/ReadoutReader.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
-// Lines end at LF, CR LF or a lone CR; a last line without a line end is a line too.
-qsizetype LineCount(const QByteArray& readout)
+std::vector<TReadoutEntry> Read(TBytes input, std::size_t pieceSize)
 {
-    qsizetype lines = 0;
-    for (qsizetype at = 0; at < readout.size(); ++at) {
-        if (readout[at] == '\n'
-            || (readout[at] == '\r' && (at + 1 == readout.size() || readout[at + 1] != '\n')))
-            ++lines;
-    }
-    const bool openLastLine = !readout.isEmpty() && !readout.endsWith('\n') && !readout.endsWith('\r');
-    return lines + (openLastLine ? 1 : 0);
+    std::vector<TReadoutEntry> entries;
+    TReadoutReader reader(
+        TReadoutOptions {{7, 1}}, [&entries](TReadoutEntry entry) { entries.push_back(std::move(entry)); });
+    for (std::size_t at = 0; at < input.size(); at += pieceSize)
+        reader.Feed(input.subspan(at, std::min(pieceSize, input.size() - at)));
+    reader.Finish();
+    return entries;
 }
 
-void CheckCode(const TReadoutLine& line, const TMediaGroups& media)
+QString Detail(const TReadoutEntry& entry)
 {
-    FuzzRequire(!line.CodeText.isEmpty() || (!line.Code && line.Error.isEmpty()),
-        "a line that names no code has neither code nor error", line.Text);
-    FuzzRequire(!(line.Code && !line.Error.isEmpty()), "a line has a code or an error, not both", line.Text);
-    if (!line.Code)
-        return;
-    try {
-        FuzzRequire(ReadCodeNotation(line.CodeText, media) == *line.Code,
-            "the code is what the notation reader makes of its text", line.CodeText);
-    } catch (const Exception&) {
-        FuzzRequire(false, "a code the line carries can be read again", line.CodeText);
+    return QString::fromStdString(entry.Text);
+}
+
+void CheckEntry(const TReadoutEntry& entry, std::size_t inputSize)
+{
+    FuzzRequire(entry.Offset + entry.Length <= inputSize, "an entry lies inside the input", Detail(entry));
+    for (const TProblem& problem : entry.Problems)
+        FuzzRequire(problem.Offset <= inputSize, "a problem lies inside the input",
+            QString::fromStdString(problem.Message));
+    for (const TCheck& check : entry.Checks)
+        FuzzRequire(check.Holds == (check.Written == check.Computed)
+                || (check.Holds && !check.Variant.empty())
+                || (!check.Holds && check.Variant.starts_with("with CR LF")),
+            "a check holds when its sums agree or a named variant makes it hold", Detail(entry));
+    if (entry.Line != 0 && entry.Code) {
+        const TNotationReading again = ReadNotation(entry.CodeText, {7, 1});
+        FuzzRequire(again.Code == entry.Code, "a line's code is what the notation reader makes of its text",
+            Detail(entry));
     }
+}
+
+bool SameEntries(const std::vector<TReadoutEntry>& one, const std::vector<TReadoutEntry>& other)
+{
+    if (one.size() != other.size())
+        return false;
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        if (one[i].Text != other[i].Text || one[i].Offset != other[i].Offset || one[i].Code != other[i].Code
+            || one[i].Values != other[i].Values || one[i].Problems != other[i].Problems
+            || one[i].Checks != other[i].Checks)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
 {
-    const QByteArray readout(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const TMediaGroups media {7, 1};
-    const std::vector<TReadoutLine> lines = ReadReadout(readout, media);
-    FuzzRequire(static_cast<qsizetype>(lines.size()) == LineCount(readout), "every line comes back once");
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const TReadoutLine& line = lines[i];
-        FuzzRequire(line.Number == static_cast<int>(i) + 1, "lines are numbered from 1 in order");
-        FuzzRequire(
-            !line.Text.contains(u'\n') && !line.Text.contains(u'\r'), "a line holds no line end", line.Text);
-        CheckCode(line, media);
-        if (line.Crc)
-            FuzzRequire(line.Crc->Holds == (line.Crc->Computed == line.Crc->Written),
-                "a CRC holds exactly when the sums agree", line.Text);
-    }
+    const TBytes input(data, size);
+    const std::vector<TReadoutEntry> whole = Read(input, std::max<std::size_t>(size, 1));
+    for (const TReadoutEntry& entry : whole)
+        CheckEntry(entry, size);
+    // Pieces of a size the input chooses: data from a port arrives in any pieces.
+    const std::size_t pieceSize = size == 0 ? 1 : 1 + data[0] % 64;
+    FuzzRequire(
+        SameEntries(whole, Read(input, pieceSize)), "the entries do not depend on how the input arrives");
     return 0;
 }

@@ -1,218 +1,312 @@
 #include "obisdata/CodeNotation.h"
 
-#include "obisdata/Model.h"
 #include "support/Exception.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
-constexpr int HexCodeDigits = 12;
-constexpr quint8 LastReducedF = 255;
+constexpr std::size_t HexCodeDigits = 12;
+constexpr std::uint8_t LastReducedF = 255;
+constexpr std::string_view Blanks = " \t\r\n";
 
 // A notation that cannot be read; the reader adds the text it was given.
 struct ENotation
 {
-    QString What;
+    std::string What;
 };
 
-bool IsDecimal(QStringView text)
+std::string_view Trimmed(std::string_view text)
 {
-    return !text.isEmpty()
-        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const std::size_t first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
 }
 
-bool IsHexDigit(QChar c)
+bool IsDigit(char c)
 {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    return c >= '0' && c <= '9';
 }
 
-bool IsHexadecimal(QStringView text)
+bool IsHexDigit(char c)
 {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), IsHexDigit);
+    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool IsDecimal(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+bool IsHexadecimal(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsHexDigit);
+}
+
+int HexDigitValue(char c)
+{
+    if (IsDigit(c))
+        return c - '0';
+    return (c | 0x20) - 'a' + 10;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string_view::npos;
+         at = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+std::string GroupName(std::size_t column)
+{
+    return std::string("group ") + static_cast<char>('A' + column);
 }
 
 // The letters of value groups C and D: C 96, F 97, L 98, P 99.
-std::optional<quint8> LetterValue(QStringView text)
+std::optional<std::uint8_t> LetterValue(std::string_view text)
 {
     if (text.size() != 1)
         return std::nullopt;
-    switch (text[0].unicode()) {
-    case u'C':
+    switch (text[0]) {
+    case 'C':
         return 96;
-    case u'F':
+    case 'F':
         return 97;
-    case u'L':
+    case 'L':
         return 98;
-    case u'P':
+    case 'P':
         return 99;
     default:
         return std::nullopt;
     }
 }
 
-quint8 CheckedByte(qint64 value, TColumn column)
+// The value of digits in the given base, or nothing when it is more than 255; leading zeros
+// are allowed, so a long run of digits may still be small.
+std::optional<std::uint8_t> ByteValue(std::string_view digits, int base)
 {
-    if (value > 255)
-        throw ENotation {
-            QStringLiteral("group %1 is %2, more than 255").arg(ColumnLetter(column)).arg(value)};
-    return static_cast<quint8>(value);
+    unsigned value = 0;
+    for (const char c : digits) {
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(HexDigitValue(c));
+        if (value > 255)
+            return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(value);
 }
 
-// Leading zeros are allowed; a long run of digits is still a value above 255.
-quint8 DecimalGroup(QStringView digits, TColumn column)
+std::string_view WithoutLeadingZeros(std::string_view digits)
 {
-    qint64 value = 0;
-    for (const QChar c : digits)
-        value = std::min<qint64>(value * 10 + (c.unicode() - u'0'), 1000);
-    return CheckedByte(value, column);
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? digits.substr(digits.size() - 1) : digits.substr(first);
 }
 
-quint8 Group(QStringView text, TColumn column)
+std::uint8_t DecimalGroup(std::string_view digits, std::size_t column)
 {
-    if (text.isEmpty())
-        throw ENotation {QStringLiteral("group %1 is empty").arg(ColumnLetter(column))};
+    if (const std::optional<std::uint8_t> value = ByteValue(digits, 10))
+        return *value;
+    throw ENotation {
+        GroupName(column) + " is " + std::string(WithoutLeadingZeros(digits)) + ", more than 255"};
+}
+
+// "$1F": hexadecimal digits after a "$", as the dotted code of the database's own text form allows.
+std::optional<std::uint8_t> DollarGroup(std::string_view text, std::size_t column)
+{
+    if (text.size() < 2 || text[0] != '$' || !IsHexadecimal(text.substr(1)))
+        return std::nullopt;
+    if (const std::optional<std::uint8_t> value = ByteValue(text.substr(1), 16))
+        return *value;
+    throw ENotation {GroupName(column) + " is " + std::string(text) + ", more than 255"};
+}
+
+enum class TDollar { Refused, Allowed };
+
+std::uint8_t Group(std::string_view text, std::size_t column, TDollar dollar = TDollar::Refused)
+{
+    if (text.empty())
+        throw ENotation {GroupName(column) + " is empty"};
     if (IsDecimal(text))
         return DecimalGroup(text, column);
-    if (column == TColumn::C || column == TColumn::D) {
-        if (const std::optional<quint8> letter = LetterValue(text))
+    if (column == 2 || column == 3) {
+        if (const std::optional<std::uint8_t> letter = LetterValue(text))
             return *letter;
     }
-    throw ENotation {
-        QStringLiteral("group %1 is \"%2\", not a number").arg(ColumnLetter(column), text.toString())};
+    if (dollar == TDollar::Allowed) {
+        if (const std::optional<std::uint8_t> value = DollarGroup(text, column))
+            return *value;
+    }
+    throw ENotation {GroupName(column) + " is \"" + std::string(text) + "\", not a number"};
 }
 
 // F after "*" or "&": decimal, or two hexadecimal digits when it holds a letter.
-quint8 StarredF(QStringView text)
+std::uint8_t StarredF(std::string_view text)
 {
     if (text.size() == 2 && IsHexadecimal(text) && !IsDecimal(text))
-        return static_cast<quint8>(text.toString().toUInt(nullptr, 16));
-    return Group(text, TColumn::F);
+        return static_cast<std::uint8_t>(HexDigitValue(text[0]) * 16 + HexDigitValue(text[1]));
+    return Group(text, 5);
 }
 
 // Twelve hexadecimal digits, with blanks or colons between the octets and "0x" before them.
-std::optional<TOBISCode> HexadecimalCode(const QString& text)
+std::optional<TCodeGroups> HexadecimalCode(std::string_view text)
 {
-    static const QRegularExpression separators(QStringLiteral("[ :]+"));
-    QString digits;
-    for (QString part : text.split(separators, Qt::SkipEmptyParts)) {
-        if (part.startsWith(u"0x", Qt::CaseInsensitive))
-            part.remove(0, 2);
+    std::string digits;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t start = text.find_first_not_of(" \t:", at);
+        if (start == std::string_view::npos)
+            break;
+        const std::size_t end = std::min(text.find_first_of(" \t:", start), text.size());
+        std::string_view part = text.substr(start, end - start);
+        if (part.size() > 2 && part[0] == '0' && (part[1] == 'x' || part[1] == 'X'))
+            part.remove_prefix(2);
         if (!IsHexadecimal(part))
             return std::nullopt;
         digits += part;
+        at = end;
     }
     if (digits.size() != HexCodeDigits)
-        throw ENotation {QStringLiteral("%1 hexadecimal digits, where a code has 12").arg(digits.size())};
-    TOBISCode code;
-    for (const TColumn column : AllColumns) {
-        const auto index = static_cast<qsizetype>(column) * 2;
-        code[column] = static_cast<quint8>(QStringView(digits).mid(index, 2).toString().toUInt(nullptr, 16));
-    }
+        throw ENotation {std::to_string(digits.size()) + " hexadecimal digits, where a code has 12"};
+    TCodeGroups code {};
+    for (std::size_t column = 0; column < code.size(); ++column)
+        code[column] = static_cast<std::uint8_t>(
+            HexDigitValue(digits[2 * column]) * 16 + HexDigitValue(digits[2 * column + 1]));
     return code;
 }
 
 struct TSplitF
 {
-    QStringView Groups; // the dotted groups before "*" or "&"
-    QStringView StarredF; // after "*" or "&", or empty
+    std::string_view Groups; // the dotted groups before "*" or "&"
+    std::string_view StarredF; // after "*" or "&", or empty
     bool HasStar = false;
 };
 
-TSplitF SplitStarredF(QStringView text)
+TSplitF SplitStarredF(std::string_view text)
 {
-    const qsizetype star = text.indexOf(QRegularExpression(QStringLiteral("[*&]")));
-    if (star < 0)
+    const std::size_t star = text.find_first_of("*&");
+    if (star == std::string_view::npos)
         return {text, {}, false};
-    if (text.mid(star + 1).contains(u'*') || text.mid(star + 1).contains(u'&'))
-        throw ENotation {QStringLiteral("more than one \"*\" or \"&\"")};
-    return {text.left(star), text.mid(star + 1), true};
+    if (text.find_first_of("*&", star + 1) != std::string_view::npos)
+        throw ENotation {"more than one \"*\" or \"&\""};
+    return {text.substr(0, star), text.substr(star + 1), true};
 }
 
 // C.D[.E][.F] after "A-B:", or C.D[.E] of a reduced code; fills C..F.
-void ReadGroupsFromC(QStringView text, bool allowDottedF, TOBISCode& code)
+void ReadGroupsFromC(std::string_view text, bool allowDottedF, TCodeGroups& code)
 {
     const TSplitF split = SplitStarredF(text);
-    const QList<QStringView> groups = split.Groups.split(u'.');
-    const qsizetype maximum = split.HasStar || !allowDottedF ? 3 : 4;
+    const std::vector<std::string_view> groups = Split(split.Groups, '.');
+    const std::size_t maximum = split.HasStar || !allowDottedF ? 3 : 4;
     if (groups.size() < 2 || groups.size() > maximum)
-        throw ENotation {QStringLiteral(
-            "%1 groups after \"A-B:\" or in a reduced code, where C.D, C.D.E or C.D.E*F are read")
-                             .arg(groups.size() + (split.HasStar ? 1 : 0))};
-    code[TColumn::C] = Group(groups[0], TColumn::C);
-    code[TColumn::D] = Group(groups[1], TColumn::D);
-    code[TColumn::E] = groups.size() > 2 ? Group(groups[2], TColumn::E) : 0;
+        throw ENotation {std::to_string(groups.size() + (split.HasStar ? 1 : 0))
+            + " groups after \"A-B:\" or in a reduced code, where C.D, C.D.E or C.D.E*F are read"};
+    code[2] = Group(groups[0], 2);
+    code[3] = Group(groups[1], 3);
+    code[4] = groups.size() > 2 ? Group(groups[2], 4) : 0;
     if (split.HasStar)
-        code[TColumn::F] = StarredF(split.StarredF);
+        code[5] = StarredF(split.StarredF);
     else
-        code[TColumn::F] = groups.size() > 3 ? Group(groups[3], TColumn::F) : LastReducedF;
+        code[5] = groups.size() > 3 ? Group(groups[3], 5) : LastReducedF;
 }
 
-TOBISCode GroupedCode(QStringView text)
+TCodeGroups GroupedCode(std::string_view text)
 {
-    const qsizetype colon = text.indexOf(u':');
-    const QList<QStringView> ab = text.left(colon).split(u'-');
+    const std::size_t colon = text.find(':');
+    const std::vector<std::string_view> ab = Split(text.substr(0, colon), '-');
     if (ab.size() != 2)
-        throw ENotation {
-            QStringLiteral("\"%1\" before the \":\" is not A-B").arg(text.left(colon).toString())};
-    TOBISCode code;
-    code[TColumn::A] = Group(ab[0], TColumn::A);
-    code[TColumn::B] = Group(ab[1], TColumn::B);
-    ReadGroupsFromC(text.mid(colon + 1), true, code);
+        throw ENotation {"\"" + std::string(text.substr(0, colon)) + "\" before the \":\" is not A-B"};
+    TCodeGroups code {};
+    code[0] = Group(ab[0], 0);
+    code[1] = Group(ab[1], 1);
+    ReadGroupsFromC(text.substr(colon + 1), true, code);
     return code;
 }
 
-TOBISCode DottedCode(QStringView text, const TMediaGroups& media)
+TCodeGroups DottedCode(std::string_view text, const TMediaGroups& media)
 {
     const TSplitF split = SplitStarredF(text);
-    const QList<QStringView> groups = split.Groups.split(u'.');
+    std::vector<std::string_view> groups = Split(split.Groups, '.');
+    if (!split.HasStar && groups.size() == 7 && groups.back().empty())
+        groups.pop_back(); // one "." may close the six groups
     if (groups.size() == 6 && !split.HasStar) {
-        TOBISCode code;
-        for (const TColumn column : AllColumns)
-            code[column] = Group(groups[static_cast<qsizetype>(column)], column);
+        TCodeGroups code {};
+        for (std::size_t column = 0; column < code.size(); ++column)
+            code[column] = Group(groups[column], column, TDollar::Allowed);
         return code;
     }
     if (groups.size() < 2 || groups.size() > 3)
-        throw ENotation {QStringLiteral("%1 groups, where A.B.C.D.E.F has 6 and a reduced code C.D or C.D.E")
-                             .arg(groups.size() + (split.HasStar ? 1 : 0))};
-    TOBISCode code;
+        throw ENotation {std::to_string(groups.size() + (split.HasStar ? 1 : 0))
+            + " groups, where A.B.C.D.E.F has 6 and a reduced code C.D or C.D.E"};
+    TCodeGroups code {};
     ReadGroupsFromC(text, false, code);
-    code[TColumn::A] = LetterValue(groups[0]) ? 0 : media.A;
-    code[TColumn::B] = media.B;
+    code[0] = LetterValue(groups[0]) ? 0 : media.A;
+    code[1] = media.B;
     return code;
 }
 
-TOBISCode ReadNotation(const QString& text, const TMediaGroups& media)
+TCodeGroups ReadGroups(std::string_view text, const TMediaGroups& media)
 {
-    if (text.isEmpty())
-        throw ENotation {QStringLiteral("the text is empty")};
-    if (text.contains(u'-') || text.contains(u'.'))
-        return text.contains(u':') ? GroupedCode(text) : DottedCode(text, media);
-    if (const std::optional<TOBISCode> code = HexadecimalCode(text))
+    if (text.empty())
+        throw ENotation {"the text is empty"};
+    if (text.find_first_of("-.") != std::string_view::npos)
+        return text.find(':') != std::string_view::npos ? GroupedCode(text) : DottedCode(text, media);
+    if (const std::optional<TCodeGroups> code = HexadecimalCode(text))
         return *code;
-    throw ENotation {QStringLiteral("neither groups separated by \".\" nor 12 hexadecimal digits")};
+    throw ENotation {"neither groups separated by \".\" nor 12 hexadecimal digits"};
 }
 
 } // namespace
 
-TMediaGroups ReadMediaGroups(const QString& text)
+TNotationReading ReadNotation(std::string_view text, const TMediaGroups& media)
 {
-    const QStringList parts = text.trimmed().split(u'-');
-    const auto valid = [](const QString& part) { return IsDecimal(part) && part.toInt() <= 255; };
-    if (parts.size() > 2 || !std::all_of(parts.begin(), parts.end(), valid))
-        throw Exception(QStringLiteral("--media \"%1\": A or A-B expected, values from 0 to 255").arg(text));
-    return TMediaGroups {
-        static_cast<quint8>(parts[0].toInt()), static_cast<quint8>(parts.size() == 2 ? parts[1].toInt() : 0)};
+    try {
+        return {ReadGroups(Trimmed(text), media), {}};
+    } catch (const ENotation& e) {
+        return {std::nullopt, "Cannot read \"" + std::string(text) + "\" as an OBIS code: " + e.What};
+    }
 }
 
 TOBISCode ReadCodeNotation(const QString& text, const TMediaGroups& media)
 {
-    try {
-        return ReadNotation(text.trimmed(), media);
-    } catch (const ENotation& e) {
-        throw Exception(QStringLiteral("Cannot read \"%1\" as an OBIS code: %2").arg(text, e.What));
+    const TNotationReading reading = ReadNotation(text.toStdString(), media);
+    if (!reading.Code)
+        throw Exception(QString::fromStdString(reading.Error));
+    return ToOBISCode(*reading.Code);
+}
+
+TOBISCode ToOBISCode(const TCodeGroups& groups)
+{
+    TOBISCode code;
+    std::copy(groups.begin(), groups.end(), code.Items.begin());
+    return code;
+}
+
+TCodeGroups ToCodeGroups(const TOBISCode& code)
+{
+    TCodeGroups groups {};
+    std::copy(code.Items.begin(), code.Items.end(), groups.begin());
+    return groups;
+}
+
+TMediaGroups ReadMediaGroups(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(u'-');
+    std::vector<std::uint8_t> groups;
+    for (const QString& part : parts) {
+        const std::string digits = part.toStdString();
+        const std::optional<std::uint8_t> value = IsDecimal(digits) ? ByteValue(digits, 10) : std::nullopt;
+        if (!value || parts.size() > 2)
+            throw Exception(
+                QStringLiteral("--media \"%1\": A or A-B expected, values from 0 to 255").arg(text));
+        groups.push_back(*value);
     }
+    return TMediaGroups {groups[0], groups.size() == 2 ? groups[1] : std::uint8_t {0}};
 }

@@ -71,7 +71,7 @@ QJsonArray AnnotatedJson(const QByteArray& readout, const QStringList& options =
     return document.array();
 }
 
-TEST(AnnotateJson, GivesOneObjectPerLineWithACodeOrACrc)
+TEST(AnnotateJson, GivesOneObjectPerLineWithACodeOrACheck)
 {
     const QByteArray telegram
         = "/KST5 test\r\n\r\n1-0:1.8.1(000123.456*kWh)\r\n0-1:24.2.1(261210120000W)(00012.345*m3)\r\n"
@@ -91,18 +91,22 @@ TEST(AnnotateJson, GivesOneObjectPerLineWithACodeOrACrc)
         (QJsonArray {QJsonObject {{"value", "261210120000W"}, {"unit", QJsonValue()}},
             QJsonObject {{"value", "00012.345"}, {"unit", "m3"}}}));
 
-    // A code with A above 9 is reported with the lookup's message, never dropped.
+    // A code with A above 9 is no error in a readout: a note says what it is.
     const QJsonObject media = lines[2].toObject();
     EXPECT_EQ(media.value("code"), QJsonValue("12.0.1.8.0.255"));
     EXPECT_EQ(media.value("description"), QJsonValue());
-    EXPECT_EQ(media.value("error"), QJsonValue("Code=12.0.1.8.0.255, illegal media 12"));
+    EXPECT_FALSE(media.contains("error"));
+    EXPECT_EQ(media.value("notes"), (QJsonArray {"manufacturer-specific or unassigned value group A = 12"}));
 
     const QJsonObject unreadable = lines[3].toObject();
     EXPECT_EQ(unreadable.value("code"), QJsonValue());
     EXPECT_TRUE(unreadable.value("error").toString().startsWith(
         QStringLiteral("Cannot read \"1-0:1.8.300\" as an OBIS code")));
 
-    const QJsonObject crc = lines[4].toObject().value("crc").toObject();
+    const QJsonArray checks = lines[4].toObject().value("checks").toArray();
+    ASSERT_EQ(checks.size(), 1);
+    const QJsonObject crc = checks[0].toObject();
+    EXPECT_EQ(crc.value("name"), QJsonValue("CRC"));
     EXPECT_EQ(crc.value("written"), QJsonValue("0000"));
     EXPECT_EQ(crc.value("holds"), QJsonValue(false));
 }

@@ -61,7 +61,8 @@ TEST_P(FailedWrites, AreReportedWithStatus3)
             {WithStdoutClosed, QStringLiteral("Bad file descriptor")}}};
     for (const auto& [setUp, reason] : failures) {
         const TRun run = Cli(GetParam().Arguments, TStreams {GetParam().Input, setUp, false});
-        EXPECT_EQ(run.ExitCode, 3) << GetParam().Arguments.join(u' ').toStdString() << ": " << reason.toStdString();
+        EXPECT_EQ(run.ExitCode, 3) << GetParam().Arguments.join(u' ').toStdString() << ": "
+                                   << reason.toStdString();
         EXPECT_TRUE(run.Err.endsWith(QStringLiteral("Cannot write to standard output: %1\n").arg(reason)))
             << run.Err.toStdString();
     }
@@ -81,9 +82,9 @@ TEST(StandardStreams, AClosedPipeEndsTheProgramSilently)
     const int writeEnd = ends[1];
     // Also when the parent left SIGPIPE ignored, as some shells and runtimes do.
     const TRun run = Cli({"search", "-A", "1"}, TStreams {{}, [writeEnd] {
-        signal(SIGPIPE, SIG_IGN);
-        dup2(writeEnd, STDOUT_FILENO);
-    }});
+                                                              signal(SIGPIPE, SIG_IGN);
+                                                              dup2(writeEnd, STDOUT_FILENO);
+                                                          }});
     close(writeEnd);
     EXPECT_TRUE(run.EndedBySignal);
     EXPECT_EQ(run.ExitCode, SIGPIPE);
@@ -99,8 +100,8 @@ TEST(StandardStreams, DescribeReadsOneCodeALineFromStandardInput)
         EXPECT_EQ(run.Out,
             QStringLiteral("1.0.2.8.3.255: Active power- Time integral 1 Rate 3\n7.0.1.0.0.255: Clock\n"));
         EXPECT_EQ(run.Err,
-            QStringLiteral(
-                "Cannot read \"x\" as an OBIS code: neither groups separated by \".\" nor 12 hexadecimal digits\n"));
+            QStringLiteral("Cannot read \"x\" as an OBIS code: neither groups separated by \".\" nor 12 "
+                           "hexadecimal digits\n"));
     }
     // A single code read is written with its code, as any number of them would be.
     const TRun one = Cli(WithCsv({"describe", "-"}), "0.0.1.0.0.255\n");
@@ -113,7 +114,7 @@ TEST(StandardStreams, DescribeReadsOneCodeALineFromStandardInput)
 
     const TRun closed = Cli(WithCsv({"describe", "-"}), TStreams {{}, [] { close(STDIN_FILENO); }});
     EXPECT_EQ(closed.ExitCode, 3);
-    EXPECT_EQ(closed.Err, QStringLiteral("Cannot read the standard input: Bad file descriptor\n"));
+    EXPECT_EQ(closed.Err, QStringLiteral("Cannot read \"-\": Bad file descriptor\n"));
 }
 
 TEST(StandardStreams, DescribeWithoutCodesOnATerminalIsAUsageError)

@@ -31,6 +31,10 @@ INSTANTIATE_TEST_SUITE_P(Forms, AcceptedNotations,
         // the six dotted groups, leading zeros and blanks around allowed
         AcceptedCase {"1.0.1.8.0.255", "1.0.1.8.0.255"},
         AcceptedCase {"  001.000.001.008.000.255 ", "1.0.1.8.0.255"},
+        AcceptedCase {"1.0.1.8.0.255\r\n", "1.0.1.8.0.255"},
+        // as the database writes codes: a group may be "$" and hexadecimal digits, one "." may close them
+        AcceptedCase {"1.0.1.8.0.$FF", "1.0.1.8.0.255"}, AcceptedCase {"$1.0.$1F.8.0.$0ff", "1.0.31.8.0.255"},
+        AcceptedCase {"1.0.1.8.0.255.", "1.0.1.8.0.255"},
         // A-B:C.D.E with F after "*", "&" or "."
         AcceptedCase {"1-0:1.8.1*255", "1.0.1.8.1.255"}, AcceptedCase {"1-0:1.8.1&255", "1.0.1.8.1.255"},
         AcceptedCase {"1-0:1.8.1.255", "1.0.1.8.1.255"}, AcceptedCase {"1-1:1.8.0*12", "1.1.1.8.0.12"},
@@ -80,6 +84,13 @@ INSTANTIATE_TEST_SUITE_P(Forms, RefusedNotations,
     testing::Values(RefusedCase {"", "the text is empty"},
         RefusedCase {"1.0.1.8.300.255", "group E is 300, more than 255"},
         RefusedCase {"1-0:1.8.0*256", "group F is 256, more than 255"},
+        RefusedCase {"1.0.1.8.0.5000", "group F is 5000, more than 255"},
+        RefusedCase {"1.0.1.8.0.000123456789012345678901", "group F is 123456789012345678901, more than 255"},
+        RefusedCase {"1.0.1.8.0.$100", "group F is $100, more than 255"},
+        RefusedCase {"1.0.1.8.0.$", "group F is \"$\", not a number"},
+        RefusedCase {"1.0.1.8.0.$FG", "group F is \"$FG\", not a number"},
+        RefusedCase {"1-0:1.8.$1", "group E is \"$1\", not a number"},
+        RefusedCase {"1.0.1.8.0.255..", "8 groups, where A.B.C.D.E.F has 6 and a reduced code C.D or C.D.E"},
         RefusedCase {"1.0.1.8.0", "5 groups, where A.B.C.D.E.F has 6 and a reduced code C.D or C.D.E"},
         RefusedCase {"1.0.1.8", "4 groups, where A.B.C.D.E.F has 6 and a reduced code C.D or C.D.E"},
         RefusedCase {"1.0.1.8.0.255.1", "7 groups, where A.B.C.D.E.F has 6 and a reduced code C.D or C.D.E"},
@@ -95,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, RefusedNotations,
         RefusedCase {"1:1.8.0", "\"1\" before the \":\" is not A-B"},
         RefusedCase {"1-0:1.8.0*2*3", "more than one \"*\" or \"&\""},
         RefusedCase {"0100010800", "10 hexadecimal digits, where a code has 12"},
+        RefusedCase {"0100010800F", "11 hexadecimal digits, where a code has 12"},
         RefusedCase {"0100010800FF0", "13 hexadecimal digits, where a code has 12"},
         RefusedCase {"kWh", "neither groups separated by \".\" nor 12 hexadecimal digits"}));
 
@@ -103,8 +115,27 @@ TEST(MediaGroups, ReadAOrAB)
     EXPECT_EQ(ReadMediaGroups(QStringLiteral("7")).A, 7);
     EXPECT_EQ(ReadMediaGroups(QStringLiteral("7")).B, 0);
     EXPECT_EQ(ReadMediaGroups(QStringLiteral("0-1")).B, 1);
-    for (const char* bad : {"", "x", "256", "1-2-3", "1-", "-1"})
-        EXPECT_THROW(ReadMediaGroups(QString::fromLatin1(bad)), Exception) << bad;
+    EXPECT_EQ(ReadMediaGroups(QStringLiteral("255-255")).A, 255);
+    for (const char* bad : {"", "x", "256", "1-2-3", "1-", "-1", "99999999999", "1-4294967296"}) {
+        try {
+            ReadMediaGroups(QString::fromLatin1(bad));
+            ADD_FAILURE() << bad << " was accepted";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(),
+                QStringLiteral("--media \"%1\": A or A-B expected, values from 0 to 255")
+                    .arg(QString::fromLatin1(bad)));
+        }
+    }
+}
+
+TEST(StandardReading, GivesTheCodeOrTheMessageWithoutRaising)
+{
+    const TNotationReading code = ReadNotation("1.8.0", {7, 2});
+    EXPECT_EQ(code.Code, (TCodeGroups {7, 2, 1, 8, 0, 255}));
+    EXPECT_TRUE(code.Error.empty());
+    const TNotationReading refused = ReadNotation("1.x");
+    EXPECT_FALSE(refused.Code);
+    EXPECT_EQ(refused.Error, "Cannot read \"1.x\" as an OBIS code: group D is \"x\", not a number");
 }
 
 } // namespace

@@ -1,21 +1,11 @@
-#include "readout/Readout.h"
-#include "obisdata/Model.h"
-#include "tests/QtPrinters.h"
-
-#include <QDir>
-#include <QFile>
+#include "readout/TextReadout.h"
+#include "readout/Crc.h"
+#include "tests/readout/ReadoutTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const TReadoutValue& value, std::ostream* out)
-{
-    *out << '{' << value.Value.toStdString() << " | " << value.Unit.toStdString();
-    if (value.Text)
-        *out << " | spells " << value.Text->toStdString();
-    *out << '}';
-}
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -26,7 +16,7 @@ struct LineCase
     const char* CodeText; // "" when the line carries no code
     const char* Code; // the six groups, or "" when none or refused
     const char* Error; // a part of the message, or "" when none
-    std::vector<TReadoutValue> Values;
+    std::vector<TEntryValue> Values;
 };
 
 class ReadoutLines : public testing::TestWithParam<LineCase>
@@ -36,16 +26,19 @@ class ReadoutLines : public testing::TestWithParam<LineCase>
 TEST_P(ReadoutLines, SplitCodeAndValuesAsWritten)
 {
     const LineCase& c = GetParam();
-    const std::vector<TReadoutLine> lines = ReadReadout(QByteArray(c.Line), {});
+    const std::vector<TReadoutEntry> lines = TextEntries(c.Line);
     ASSERT_EQ(lines.size(), 1u);
-    const TReadoutLine& line = lines[0];
-    EXPECT_EQ(line.Text, QString::fromUtf8(c.Line));
-    EXPECT_EQ(line.CodeText, QString::fromUtf8(c.CodeText));
-    EXPECT_EQ(line.Code ? TOBISData::OBISCodeToOBISStr(*line.Code) : QString(), QString::fromUtf8(c.Code));
-    if (*c.Error == '\0')
-        EXPECT_EQ(line.Error, QString());
-    else
-        EXPECT_TRUE(line.Error.contains(QString::fromUtf8(c.Error))) << line.Error.toStdString();
+    const TReadoutEntry& line = lines[0];
+    EXPECT_EQ(line.Text, c.Line);
+    EXPECT_EQ(line.CodeText, c.CodeText);
+    EXPECT_EQ(line.Code ? CodeGroupsText(*line.Code) : std::string(), c.Code);
+    if (*c.Error == '\0') {
+        EXPECT_TRUE(line.Problems.empty()) << line.Problems.front().Message;
+    } else {
+        ASSERT_EQ(line.Problems.size(), 1u);
+        EXPECT_EQ(line.Problems[0].Kind, TProblemKind::Code);
+        EXPECT_NE(line.Problems[0].Message.find(c.Error), std::string::npos) << line.Problems[0].Message;
+    }
     EXPECT_EQ(line.Values, c.Values);
 }
 
@@ -60,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Readout, ReadoutLines,
             "1-0:99.97.0", "1.0.99.97.0.255", "",
             {{"2", "", {}}, {"0-0:96.7.19", "", {}}, {"261001120000S", "", {}}, {"0000000240", "s", {}},
                 {"261105083000W", "", {}}, {"0000000301", "s", {}}}},
-        LineCase {
-            "0-0:96.1.1(4B 31 32)", "0-0:96.1.1", "0.0.96.1.1.255", "", {{"4B 31 32", "", QString("K12")}}},
+        LineCase {"0-0:96.1.1(4B 31 32)", "0-0:96.1.1", "0.0.96.1.1.255", "",
+            {{"4B 31 32", "", std::string("K12")}}},
         LineCase {"0-0:96.13.0(0102)", "0-0:96.13.0", "0.0.96.13.0.255", "", {{"0102", "", {}}}},
         LineCase {"1-0:1.8.1(0012.5*kWh)  (extra)", "1-0:1.8.1", "1.0.1.8.1.255", "",
             {{"0012.5", "kWh", {}}, {"extra", "", {}}}},
@@ -69,6 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Readout, ReadoutLines,
             {{"261210180000", "", {}}, {"08", "", {}}, {"60", "", {}}, {"1", "", {}}, {"0-1:24.2.1", "", {}},
                 {"m3", "", {}}}},
         LineCase {"(01873.415)", "", "", "", {{"01873.415", "", {}}}},
+        // a value that is itself a code keeps its "*F"; a word without "." or ":" is no code
+        LineCase {
+            "0-0:96.7.19(1-0:1.8.0*255)", "0-0:96.7.19", "0.0.96.7.19.255", "", {{"1-0:1.8.0*255", "", {}}}},
+        LineCase {"1234(5)", "", "", "", {}}, LineCase {"C(5)", "", "", "", {}},
         LineCase {"/KES5\\2KT101-NL", "", "", "", {}}, LineCase {"!", "", "", "", {}},
         // IEC 62056-21 data blocks
         LineCase {"1.8.0(0012345.6*kWh)", "1.8.0", "1.0.1.8.0.255", "", {{"0012345.6", "kWh", {}}}},
@@ -85,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Readout, ReadoutLines,
         LineCase {
             "1-0:1.8.0*255#12345678.9#Wh", "1-0:1.8.0*255", "1.0.1.8.0.255", "", {{"12345678.9", "Wh", {}}}},
         LineCase {"1-0:96.1.0*255#4b 45 53#", "1-0:96.1.0*255", "1.0.96.1.0.255", "",
-            {{"4b 45 53", "", QString("KES")}}},
+            {{"4b 45 53", "", std::string("KES")}}},
         LineCase {"    objName: 01 00 01 08 00 ff", "01 00 01 08 00 ff", "1.0.1.8.0.255", "", {}},
         LineCase {"  serverId: 0a 01 4b 45 53 00 00 01 e2 40", "", "", "", {}},
         // Codes that cannot be read are kept with the reader's message
@@ -100,85 +97,100 @@ INSTANTIATE_TEST_SUITE_P(Readout, ReadoutLines,
 
 TEST(ReadoutLineEnds, EveryFormEndsALineAndALastLineNeedsNone)
 {
-    const std::vector<TReadoutLine> lines = ReadReadout("a\nb\r\nc\rd", {});
+    const std::vector<TReadoutEntry> lines = TextEntries("a\nb\r\nc\rd");
     ASSERT_EQ(lines.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(lines[i].Number, i + 1);
-        EXPECT_EQ(lines[i].Text, QString(QChar(u'a' + i)));
+    const std::size_t offsets[] = {0, 2, 5, 7};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i].Line, i + 1);
+        EXPECT_EQ(lines[i].Offset, offsets[i]);
+        EXPECT_EQ(lines[i].Text, std::string(1, static_cast<char>('a' + i)));
     }
 }
 
 TEST(ReadoutMedia, GivesTheGroupsOfReducedCodes)
 {
-    const std::vector<TReadoutLine> lines = ReadReadout("3.8.0(000123*m3)\n7-1:3.8.0(000124*m3)", {7, 2});
+    const std::vector<TReadoutEntry> lines = TextEntries("3.8.0(000123*m3)\n7-1:3.8.0(000124*m3)", {7, 2});
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(TOBISData::OBISCodeToOBISStr(*lines[0].Code), "7.2.3.8.0.255");
-    EXPECT_EQ(TOBISData::OBISCodeToOBISStr(*lines[1].Code), "7.1.3.8.0.255");
+    EXPECT_EQ(CodeGroupsText(*lines[0].Code), "7.2.3.8.0.255");
+    EXPECT_EQ(CodeGroupsText(*lines[1].Code), "7.1.3.8.0.255");
 }
 
-TEST(Crc16Arc, HasTheCheckValueOfItsCatalogue)
+// A telegram and its CRC-16/ARC, worked out apart from the program.
+constexpr std::string_view Telegram = "/KES5 test\r\n\r\n1-0:1.8.1(000001.000*kWh)\r\n!";
+constexpr std::string_view TelegramCrc = "2AED";
+
+std::string WithCrc(std::string_view telegram = Telegram, std::string_view crc = TelegramCrc)
 {
-    EXPECT_EQ(Crc16Arc("123456789"), 0xBB3D);
-    EXPECT_EQ(Crc16Arc(""), 0);
+    return std::string(telegram) + std::string(crc) + "\r\n";
 }
 
-QByteArray WithCrc(const QByteArray& telegram)
+TCheck CrcOfLastLine(const std::vector<TReadoutEntry>& lines)
 {
-    return telegram + QByteArray::number(Crc16Arc(telegram), 16).toUpper().rightJustified(4, '0') + "\r\n";
-}
-
-const TCrcCheck& CrcOfLastLine(const std::vector<TReadoutLine>& lines)
-{
-    const auto crcLine = std::find_if(lines.rbegin(), lines.rend(), [](const auto& l) { return l.Crc; });
+    const auto crcLine
+        = std::find_if(lines.rbegin(), lines.rend(), [](const auto& l) { return !l.Checks.empty(); });
     if (crcLine == lines.rend())
         throw std::runtime_error("no CRC line");
-    return *crcLine->Crc;
+    return crcLine->Checks.front();
 }
 
 TEST(ReadoutCrc, HoldsOverTheTelegramFromItsSlashToItsMark)
 {
-    const QByteArray telegram = "/KES5 test\r\n\r\n1-0:1.8.1(000001.000*kWh)\r\n!";
-    const std::vector<TReadoutLine> lines = ReadReadout("text before it\r\n" + WithCrc(telegram), {});
-    const TCrcCheck& crc = CrcOfLastLine(lines);
+    const TCheck crc = CrcOfLastLine(TextEntries("text before it\r\n" + WithCrc()));
+    EXPECT_EQ(crc.Name, "CRC");
     EXPECT_TRUE(crc.Holds);
-    EXPECT_EQ(crc.Written, Crc16Arc(telegram));
-    EXPECT_FALSE(crc.WithCrLf);
+    EXPECT_EQ(crc.Written, 0x2AEDu);
+    EXPECT_EQ(crc.Variant, "");
 }
 
 TEST(ReadoutCrc, DoesNotHoldWhenAValueChanged)
 {
-    QByteArray readout = WithCrc("/KES5 test\r\n\r\n1-0:1.8.1(000001.000*kWh)\r\n!");
-    readout.replace("000001.000", "000001.001");
-    const TCrcCheck& crc = CrcOfLastLine(ReadReadout(readout, {}));
+    std::string readout = WithCrc();
+    readout.replace(readout.find("000001.000"), 10, "000001.001");
+    const TCheck crc = CrcOfLastLine(TextEntries(readout));
     EXPECT_FALSE(crc.Holds);
+    EXPECT_EQ(crc.Written, 0x2AEDu);
     EXPECT_NE(crc.Computed, crc.Written);
 }
 
 TEST(ReadoutCrc, HoldsOnATelegramPastedWithLineFeedsAlone)
 {
-    QByteArray pasted = WithCrc("/KES5 test\r\n\r\n1-0:1.8.1(000001.000*kWh)\r\n!");
-    pasted.replace("\r\n", "\n");
-    const TCrcCheck& crc = CrcOfLastLine(ReadReadout(pasted, {}));
+    std::string pasted = WithCrc();
+    for (std::size_t at = pasted.find("\r\n"); at != std::string::npos; at = pasted.find("\r\n", at))
+        pasted.erase(at, 1);
+    const TCheck crc = CrcOfLastLine(TextEntries(pasted));
     EXPECT_TRUE(crc.Holds);
-    EXPECT_TRUE(crc.WithCrLf);
+    EXPECT_EQ(crc.Variant, "with CR LF line ends, as the meter sends them");
 }
 
-TEST(ReadoutCrc, ChecksEachTelegramOfSeveral)
+TEST(ReadoutCrc, ChecksEachTelegramOfSeveralAndATelegramWithoutSlashRunsFromTheLastMark)
 {
-    const QByteArray first = WithCrc("/KES5 one\r\n\r\n1-0:1.8.1(000001.000*kWh)\r\n!");
-    QByteArray second = WithCrc("/KES5 two\r\n\r\n1-0:1.8.1(000002.000*kWh)\r\n!");
-    second.replace("000002.000", "000002.500");
+    // The second telegram lost its identification line: its CRC runs from the line after the "!".
+    const std::string headless = "\r\n1-0:1.8.1(000001.000*kWh)\r\n!";
+    const std::string readout = WithCrc() + WithCrc(headless, "4463") + WithCrc(Telegram, "0000");
     std::vector<bool> holds;
-    for (const TReadoutLine& line : ReadReadout(first + second, {}))
-        if (line.Crc)
-            holds.push_back(line.Crc->Holds);
-    EXPECT_EQ(holds, (std::vector<bool> {true, false}));
+    for (const TReadoutEntry& line : TextEntries(readout)) {
+        for (const TCheck& check : line.Checks)
+            holds.push_back(check.Holds);
+    }
+    EXPECT_EQ(holds, (std::vector<bool> {true, true, false}));
 }
 
 TEST(ReadoutCrc, IsNoneWithoutFourHexadecimalDigits)
 {
     for (const char* end : {"!", "!12", "!12345", "!XYZW"})
-        EXPECT_FALSE(ReadReadout(end, {})[0].Crc.has_value()) << end;
+        EXPECT_TRUE(TextEntries(end)[0].Checks.empty()) << end;
+}
+
+TEST(ReadoutBcc, IsCheckedFromAfterTheStxUpToTheEtx)
+{
+    // STX, "1.8.0(1)" CR LF, "!" CR LF, ETX: the xor of the bytes after the STX is 0x2B.
+    const std::string block = "\x02"
+                              "1.8.0(1)\r\n!\r\n\x03";
+    const TCheck bcc = CrcOfLastLine(TextEntries(block + "\x2B"));
+    EXPECT_EQ(bcc.Name, "BCC");
+    EXPECT_TRUE(bcc.Holds);
+    EXPECT_EQ(bcc.Computed, 0x2Bu);
+    EXPECT_FALSE(CrcOfLastLine(TextEntries(block + "\x2C")).Holds);
 }
 
 // The sample readouts of each format: every line with a code reads it, and the P1 CRCs hold.
@@ -188,12 +200,14 @@ class SampleReadouts : public testing::TestWithParam<const char*>
 
 TEST_P(SampleReadouts, ReadEveryCodeTheyCarry)
 {
-    QFile file(QDir(QStringLiteral(KESTRUNE_READOUTS)).filePath(QString::fromUtf8(GetParam())));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << GetParam();
+    std::ifstream file(std::string(KESTRUNE_READOUTS) + "/" + GetParam(), std::ios::binary);
+    ASSERT_TRUE(file) << GetParam();
+    const std::string readout((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     int codes = 0;
-    for (const TReadoutLine& line : ReadReadout(file.readAll(), {})) {
-        EXPECT_EQ(line.Error, QString()) << GetParam() << ':' << line.Number;
-        EXPECT_TRUE(!line.Crc || line.Crc->Holds) << GetParam() << ':' << line.Number;
+    for (const TReadoutEntry& line : TextEntries(readout)) {
+        EXPECT_TRUE(line.Problems.empty()) << GetParam() << ':' << line.Line;
+        for (const TCheck& check : line.Checks)
+            EXPECT_TRUE(check.Holds) << GetParam() << ':' << line.Line;
         codes += line.Code ? 1 : 0;
     }
     EXPECT_GT(codes, 2) << GetParam();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "frontend/CodeNames.h"
+#include "readout/Entry.h"
+
+#include <QString>
+#include <QStringList>
+
+// How an annotated readout is shown, shared by the window and the command line.
+
+// What is said below an entry, in order: what its code means (or why it cannot be said), the texts
+// its values spell, the value as sent before its scaler, the reader's notes, its checks and its
+// problems.
+QStringList EntryNotes(const TReadoutEntry& entry, const TCodeName* name);
+
+// The entry as read (a line of a text readout as it stands; a binary element indented by its
+// depth) and its notes below it, indented four more.
+QStringList AnnotatedLines(const TReadoutEntry& entry, const TCodeName* name);
+
+// "CRC 0D71 holds", "CRC-16/X.25 4C66 does not hold: the file gives 8BDD".
+QString CheckText(const TCheck& check);
+
+// A problem as said below its entry: the message, and where it is in a binary readout.
+QString ProblemText(const TReadoutEntry& entry, const TProblem& problem);
+
+// Whether the entry says the readout is wrong: a problem, or a check that does not hold.
+bool IsFaulty(const TReadoutEntry& entry);

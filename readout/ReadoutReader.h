@@ -1,0 +1,51 @@
+#pragma once
+
+#include "readout/BinaryScanner.h"
+#include "readout/TextReadout.h"
+
+#include <memory>
+#include <string>
+
+struct TReadoutOptions
+{
+    TMediaGroups Media; // A and B of the codes a text readout writes without them
+};
+
+// Any meter readout, text or binary, read as it arrives: each entry goes to the sink as soon as
+// its line, file or frame is whole.
+//
+// The first bytes tell the kind of input. Bytes that no text readout holds (control characters
+// other than tab, line ends, STX and ETX; bytes that are not UTF-8) make it a binary capture, read
+// frame by frame. Otherwise it is text, read line by line: a line that spells bytes in hexadecimal
+// (see HexDumpLine) feeds the binary frames those bytes make up, when it has seven or more octets,
+// may begin a frame, or goes on with a frame not yet whole; every other line is a line of a text
+// readout.
+class TReadoutReader
+{
+public:
+    TReadoutReader(const TReadoutOptions& options, TEntrySink sink);
+    ~TReadoutReader();
+
+    void Feed(TBytes bytes);
+    void Finish();
+
+private:
+    enum class TKind { Unknown, Text, Binary };
+
+    void Decide(bool final);
+    void ReadLines(bool final);
+    void ReadLine(std::string_view line, std::string_view lineEnd, std::size_t offset);
+    TBinaryScanner& HexFrames();
+
+    TReadoutOptions FOptions;
+    TEntrySink FSink;
+    TKind FKind = TKind::Unknown;
+    std::string FPending; // bytes of a line not yet whole, or of an input not yet told
+    std::size_t FPendingOffset = 0;
+    TTextReadoutReader FText;
+    std::unique_ptr<TBinaryScanner> FBinary; // a binary capture
+    std::unique_ptr<TBinaryScanner> FHex; // the bytes hexadecimal lines spell
+};
+
+// The formats of binary readouts, each ready to find and decode its frames.
+std::vector<std::unique_ptr<TBinaryFormat>> BinaryFormats(const TReadoutOptions& options);
