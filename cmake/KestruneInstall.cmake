@@ -1,10 +1,15 @@
 # How the programs are linked and installed for the Debian packages.
 
-# Every program is linked as Debian links its packages' programs (dpkg-buildflags with
-# hardening=+bindnow): the relocations are resolved at start and the table that holds them is
-# then read-only (relro with bindnow). Debian's compiler already builds position-independent
-# executables.
+# Everything is compiled and linked with the hardening Debian gives its packages' programs
+# (dpkg-buildflags with hardening=+all): the C library's checked variants of calls that write
+# to a buffer of known size (FORTIFY_SOURCE, which needs the optimiser), a guard on the stack
+# of functions with arrays, and relocations resolved at start into a table that is then
+# read-only (relro with bindnow). Debian's compiler already builds position-independent
+# executables. The sanitizer builds check all this their own way.
 if(NOT KESTRUNE_SANITIZE AND NOT KESTRUNE_FUZZ)
+  add_compile_options(
+    "$<$<AND:$<COMPILE_LANGUAGE:C,CXX>,$<NOT:$<CONFIG:Debug>>>:-D_FORTIFY_SOURCE=2>"
+    "$<$<COMPILE_LANGUAGE:C,CXX>:-fstack-protector-strong>")
   add_link_options(LINKER:-z,relro LINKER:-z,now)
 endif()
 

@@ -5,12 +5,8 @@
 #   CompletionTest.sh COMPLETION_FILE
 set -uo pipefail
 source "$1"
-cd "$(mktemp -d)" || exit 1
-trap 'rm -rf "$PWD"' EXIT
-mkdir csvdir
-touch book.xlsx base.db
+source "$(dirname "$0")/CompletionCheck.sh"
 
-failures=0
 # expect "LINE" "EXPECTED REPLIES": the last word of LINE is the one completed ("" for a new word).
 expect()
 {
@@ -18,12 +14,7 @@ expect()
     [[ "$1" == *" " ]] && COMP_WORDS+=("")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     _kestrune_cli
-    local got
-    got="$(printf '%s\n' "${COMPREPLY[@]}" | sort | xargs)"
-    if [[ "$got" != "$2" ]]; then
-        echo "FAILED: '$1' completes to '$got', expected '$2'"
-        failures=$((failures + 1))
-    fi
+    compare "$1" "$2" "$(printf '%s\n' "${COMPREPLY[@]}" | sort | xargs)"
 }
 
 expect "kestrune-cli " "--csv --db --help --plain-db --version --workbook -v annotate describe save search words"

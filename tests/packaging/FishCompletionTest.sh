@@ -5,21 +5,12 @@
 #   FishCompletionTest.sh COMPLETION_FILE
 set -uo pipefail
 completion="$(realpath "$1")"
-cd "$(mktemp -d)" || exit 1
-trap 'rm -rf "$PWD"' EXIT
-mkdir csvdir
-touch book.xlsx base.db
+source "$(dirname "$0")/CompletionCheck.sh"
 
-failures=0
 # expect "LINE" "EXPECTED CANDIDATES": the last word of LINE is the one completed.
 expect()
 {
-    local got
-    got="$(fish --no-config -c "source '$completion'; complete -C '$1'" | cut -f1 | sort | xargs)"
-    if [[ "$got" != "$2" ]]; then
-        echo "FAILED: '$1' completes to '$got', expected '$2'"
-        failures=$((failures + 1))
-    fi
+    compare "$1" "$2" "$(fish --no-config -c "source '$completion'; complete -C '$1'" | cut -f1 | sort | xargs)"
 }
 
 expect "kestrune-cli " "annotate describe save search words"
