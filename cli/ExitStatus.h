@@ -5,8 +5,8 @@ enum ExitStatus {
     // Everything asked for was found.
     Success = 0,
     // Not all of it: a code that cannot be read or that the database does not describe, a
-    // search that matched nothing, a readout with a code that cannot be read or a CRC that
-    // does not hold.
+    // search that matched nothing, a damaged readout (a code that cannot be read, a check that
+    // does not hold, a file cut short).
     NotFound = 1,
     // The command line does not follow the usage.
     UsageError = 2,

@@ -61,22 +61,32 @@ const std::array<TCommandHelp, 5> CommandHelps {{
 )text"),
         true},
     {Annotate, QStringLiteral(R"text(  annotate [--media A[-B]] [--json] [FILE...]
-      Reads meter readouts (standard input without FILE, or for "-") and prints every line
-      as it stands; below each line that carries a code, indented, the full code and its
-      description (or what is wrong), the text a hexadecimal text value spells, and for the
-      "!XXXX" line of a P1 telegram whether its CRC holds; the exit status is 1 when a code
-      could not be read or a CRC does not hold. Readouts: P1 telegrams (DSMR
-      2.2 to 5 and their Belgian and Luxembourg variants), IEC 62056-21 data blocks
-      ("1.8.0(0012345.6*kWh)", framing characters tolerated) and SML text dumps
-      ("1-0:1.8.0*255#1234.5#Wh", "01 00 01 08 00 ff").
+      Reads meter readouts (standard input without FILE, or for "-") as they arrive and
+      prints each line, file or frame as soon as it is whole; below each element that
+      carries a code, indented, the full code and its description, the value scaled with its
+      unit, what a text value spells, the checks (CRC, BCC) and what is wrong. Text readouts:
+      P1 telegrams (DSMR 2.2 to 5, Belgian and Luxembourg variants, CRC checked), IEC
+      62056-21 data blocks ("1.8.0(0012345.6*kWh)", BCC checked) and SML text dumps
+      ("1-0:1.8.0*255#1234.5#Wh", "01 00 01 08 00 ff"). Binary readouts: SML files as raw
+      bytes or as hexadecimal text (one long line, spaced octets, console lines with a time
+      of day before the octets, "0x1b, 0x1b, ..." lists). Follow a meter live:
+        stty -F /dev/ttyUSB0 9600 raw; kestrune-cli annotate < /dev/ttyUSB0
+      The exit status is 1 when the readout is damaged: a code that cannot be read, a check
+      that does not hold, a file cut short.
 )text"),
         QStringLiteral(
-            R"text(  annotate  [{"line": N, "text": "...", "code": "A.B.C.D.E.F" or null, "description": "..."
-            or null, "values": [{"value": "...", "unit": "..." or null}], "error": "..."}, ...]
-            one object per line that carries a code or a CRC; "error" only where the code
-            could not be read or described; a value that spells a text has "text"; the CRC
-            line has "crc": {"written": "XXXX", "computed": "XXXX", "holds": true|false}; with
-            FILEs each object also has "file"
+            R"text(  annotate  [{"offset": N, "length": N, "text": "...", "code": "A.B.C.D.E.F" or null,
+            "description": "..." or null, "values": [{"value": "...", "unit": "..." or null}]},
+            ...] one object per element, written as it is read: every element of a binary
+            readout, the lines of a text readout that carry a code, a check or a problem.
+            Text lines have "line": N, binary elements "depth": N (0 file or frame, 1
+            message, 2 list entry); "value" is the exact decimal text after the scaler and
+            "unit" its symbol; optional members: "raw" (the value as sent), "scaler",
+            "text" (what a value spells), "notes": ["..."], "checks": [{"name": "CRC",
+            "over": "telegram", "written": "XXXX", "computed": "XXXX", "holds": true|false,
+            "variant": "..."}], "problems": [{"kind": "truncated", "offset": N, "message":
+            "..."}], "error" (a code that could not be read or described), and with FILEs
+            "file"
 )text"),
         true},
     {Words,
@@ -123,7 +133,8 @@ const QString ExitStatuses = QStringLiteral(R"text(
 EXIT STATUS:
   0  everything asked for was found
   1  not all of it: a code that cannot be read or that no definition covers, a search that
-     matched nothing, a readout with a code that cannot be read or a CRC that does not hold
+     matched nothing, a damaged readout (a code that cannot be read, a check that does not
+     hold, a file cut short)
   2  a usage error
   3  the source or an input could not be read, or a file or stdout could not be written
 )text");

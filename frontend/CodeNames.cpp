@@ -40,6 +40,7 @@ bool IsNotFound(const QString& description)
 TCodeName OutsideMediaName(const TCodeGroups& code)
 {
     TCodeName name;
+    name.FullCode = TOBISData::OBISCodeToOBISStr(ToOBISCode(code));
     name.Description = ReadoutCodeText(code);
     if (name.Description.isEmpty())
         name.Notes.append(
@@ -92,6 +93,7 @@ void TCodeNames::Describe(const TOBISData& database, const TCodeSelection& codes
 {
     for (const TOBISCode& code : codes) {
         TCodeName name;
+        name.FullCode = TOBISData::OBISCodeToOBISStr(code);
         name.Notes = ManufacturerNotes(code);
         try {
             const QString description = database.GetOBISText(code);

@@ -430,7 +430,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandHelp,
         CommandHelpCase {{"describe", "-h"}, "describe [--media A[-B]] [--json] [CODE... | -]", true,
             "\"descriptions\": ["},
         CommandHelpCase {
-            {"annotate", "--help"}, "annotate [--media A[-B]] [--json] [FILE...]", true, "\"crc\""},
+            {"annotate", "--help"}, "annotate [--media A[-B]] [--json] [FILE...]", true, "\"checks\""},
         CommandHelpCase {{"words", "--json", "--help"}, "words [--json]", false, "\"words\": ["},
         CommandHelpCase {{"save", "--help"}, "save FILE [--plain]", false, ""}));
 

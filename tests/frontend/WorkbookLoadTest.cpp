@@ -1,6 +1,7 @@
 #include "frontend/WorkbookLoad.h"
 #include "support/Exception.h"
 #include "tests/QtPrinters.h"
+#include "tests/RaisesMessage.h"
 #include "tests/XlsxFile.h"
 
 #include <QFile>
@@ -168,7 +169,11 @@ TEST_F(LoadExcelFileTest, AWorkbookThatFailsHalfWayLeavesTheDatabaseAsItWas)
     TSheetRows bad = ElectricitySheet();
     bad.Rows.push_back(Cells(",1,0,VOLT,8,0,255,,,,,,,,"));
     const TSheetRows water = MediaSheet(QStringLiteral("Water"), ",8,0,1,0,0,255,,Water volume,,,,,,");
-    EXPECT_THROW(Load(Write({TitleSheet(3), bad, water})), Exception);
+    EXPECT_TRUE(RaisesMessage(
+        [&] {
+            Load(Write({TitleSheet(3), bad, water}));
+        },
+        u"MediaNr=1, LineNr=3, \"Variable VOLT not found\" line 3 in media Electricity (AC)"));
     EXPECT_TRUE(Log.contains(QStringLiteral("  Water (cold) done.")));
     EXPECT_EQ(Database.GetMatchingLines({}, {}, TOBISCode {}, {}), before);
     EXPECT_EQ(Database.AllWords(), QStringList({QStringLiteral("Active"), QStringLiteral("energy")}));

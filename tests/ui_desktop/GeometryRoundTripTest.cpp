@@ -31,6 +31,33 @@ protected:
         return {};
     }
 
+    // The geometry the window manager gives for the window: "x y width height".
+    QString Geometry(const QString& Id) const
+    {
+        const QStringList lines = Run(QStringLiteral("wmctrl"), {QStringLiteral("-l"), QStringLiteral("-G")})
+                                      .value_or(QString())
+                                      .split(u'\n');
+        for (const QString& line : lines) {
+            const QStringList fields = line.simplified().split(u' ');
+            if (fields.size() > 5 && fields[0] == Id)
+                return fields.mid(2, 4).join(u' ');
+        }
+        return {};
+    }
+
+    // Waits until the window manager has framed and placed the window: its geometry is the
+    // same on two looks in a row.
+    bool WaitUntilPlaced(const QString& Id) const
+    {
+        QString last;
+        return WaitFor([&] {
+            const QString now = Geometry(Id);
+            const bool same = !now.isEmpty() && now == last;
+            last = now;
+            return same;
+        });
+    }
+
     // Starts the window, waits until it is shown, runs WhileShown with the window's id, and
     // closes the window as a user would.
     void StartAndClose(const std::function<void(const QString& Id)>& WhileShown = [](const QString&) {})
@@ -42,8 +69,8 @@ protected:
         QString id;
         ASSERT_TRUE(WaitFor([&] { return !(id = WindowId(QStringLiteral("Kestrune 5.0"))).isEmpty(); }))
             << "the window did not appear";
-        // Let the window manager frame and place it before the close request comes.
-        QThread::msleep(500);
+        // The window manager frames and places it before the close request comes.
+        ASSERT_TRUE(WaitUntilPlaced(id)) << "the window was not placed";
         WhileShown(id);
         ASSERT_TRUE(
             Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), id}).has_value());
@@ -82,7 +109,9 @@ TEST_F(WindowPlacement, AWindowMovedByTheUserKeepsItsNewPlace)
             {QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-e"),
                 QStringLiteral("0,100,150,900,600")})
                         .has_value());
-        QThread::msleep(500);
+        ASSERT_TRUE(WaitFor([&] { return Geometry(id).endsWith(QStringLiteral(" 900 600")); }))
+            << "the window was not resized";
+        ASSERT_TRUE(WaitUntilPlaced(id));
     });
     const QRect moved = StoredGeometry();
     EXPECT_NE(moved.topLeft(), QPoint(320, 256));
