@@ -1,11 +1,14 @@
 // Checks of the project's own OBIS definitions, as the executables carry them and as the sample
 // workbook holds them.
 
+#include "data/BuiltInDatabase.h"
 #include "frontend/WorkbookLoad.h"
 #include "tests/QtPrinters.h"
 #include "tests/data/BuiltIn.h"
 
 #include <QRegularExpression>
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -476,6 +479,18 @@ TEST(BuiltInData, TheSampleWorkbookHoldsTheSameDefinitions)
             ASSERT_EQ(importedIndex.Describe(code), BuiltInIndex().Describe(code)) << Dotted(code);
         }
     }
+
+    // The word list the container carries, deciphered a window at a time, is the words of the
+    // definitions (compared as sets: their order follows the locale of whoever sorted them).
+    QByteArray container = BuiltInDatabaseContainer();
+    QBuffer resource(&container);
+    resource.open(QIODevice::ReadOnly);
+    QStringList stored = TOBISData::CreateFromCipheredStream(resource)->AllWords();
+    QStringList built = imported.AllWords();
+    stored.sort(Qt::CaseSensitive);
+    built.sort(Qt::CaseSensitive);
+    ASSERT_GT(stored.size(), 500);
+    EXPECT_EQ(stored, built);
 }
 
 } // namespace
