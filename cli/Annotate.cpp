@@ -1,5 +1,6 @@
 #include "cli/Annotate.h"
 
+#include "cli/ExitStatus.h"
 #include "cli/InputChunks.h"
 #include "cli/JsonDocuments.h"
 #include "cli/Source.h"
@@ -225,5 +226,5 @@ int RunAnnotate(const TCommandLine& commandLine, const TLogProc& log, QTextStrea
         AnnotateInput(
             names[i], *inputs[static_cast<std::size_t>(i)], TReadoutOptions {commandLine.Media}, writer);
     writer.End();
-    return writer.Faulty() ? LoadOrLookupError : Success;
+    return writer.Faulty() ? NotFound : Success;
 }

@@ -5,6 +5,29 @@
 #include "support/Exception.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The folder of --csv must exist and hold at least one definition file: a mistyped path is
+// told as such instead of giving an empty database.
+void CheckDefinitionFolder(const QString& directory)
+{
+    const QFileInfo folder(directory);
+    QString problem;
+    if (!folder.exists())
+        problem = QStringLiteral("no such folder");
+    else if (!folder.isDir())
+        problem = QStringLiteral("not a folder");
+    else if (!folder.isReadable() || !folder.isExecutable())
+        problem = QStringLiteral("the folder cannot be read");
+    else if (QDir(directory).entryList({QStringLiteral("[0-9].csv")}, QDir::Files).isEmpty())
+        problem = QStringLiteral("no definition files 0.csv .. 9.csv in it");
+    if (!problem.isEmpty())
+        throw Exception(QStringLiteral("Cannot open \"%1\": %2").arg(directory, problem));
+}
+
+} // namespace
 
 void OpenForReading(QFile& file)
 {
@@ -27,6 +50,7 @@ std::unique_ptr<TOBISData> LoadDatabase(
                                               : TOBISData::CreateFromStream(file, selection);
     }
     case Csv: {
+        CheckDefinitionFolder(commandLine.SourcePath);
         auto database = std::make_unique<TOBISData>();
         QString directory = commandLine.SourcePath;
         if (!directory.endsWith(u'/') && !directory.endsWith(QDir::separator()))

@@ -29,13 +29,28 @@ void AddToSelection(TCodeSelection& selection, const std::vector<TDescription>& 
     }
 }
 
+namespace {
+
+// Whether a definition of its media covers the code, whose media the database holds. The
+// database's text of a code none covers says "Not found": a failed lookup, not a description.
+bool Covered(const TOBISData& database, const TOBISCode& code)
+{
+    const TOBISMediaData& media = *database.AllMediaData[code[TColumn::A]];
+    return std::any_of(
+        media.Items.begin(), media.Items.end(), [&code](const auto& item) { return item->Match(code); });
+}
+
+} // namespace
+
 void Describe(const TOBISData& database, std::vector<TDescription>& descriptions)
 {
     for (TDescription& description : descriptions) {
         if (!description.Code)
             continue;
         try {
-            description.Description = database.GetOBISText(*description.Code);
+            QString text = database.GetOBISText(*description.Code);
+            (Covered(database, *description.Code) ? description.Description : description.Error)
+                = std::move(text);
         } catch (const Exception& e) {
             description.Error = e.Message();
         }

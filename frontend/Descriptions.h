@@ -12,7 +12,7 @@ struct TDescription
     QString Input;
     std::optional<TOBISCode> Code; // empty when Input could not be read
     QString Description;
-    QString Error; // why the code could not be read or looked up
+    QString Error; // why the code could not be read, looked up, or was not found
 };
 
 // Reads every text as a code; one that cannot be read carries the reader's message.
@@ -22,7 +22,8 @@ std::vector<TDescription> ReadCodes(const QStringList& texts, const TMediaGroups
 // what describes them, and every definition is tested against each code once.
 void AddToSelection(TCodeSelection& selection, const std::vector<TDescription>& descriptions);
 
-// Looks up every code that was read; an error of the lookup goes into Error.
+// Looks up every code that was read; an error of the lookup, and "Not found ..." for a code no
+// definition covers, go into Error.
 void Describe(const TOBISData& database, std::vector<TDescription>& descriptions);
 
 // One code as written, read and looked up.

@@ -176,14 +176,16 @@ TEST(Annotate, NamesCodesBeyondTheDatabaseAsNotesNotErrors)
         EXPECT_EQ(line.value("code"), QJsonValue(e.Code));
         EXPECT_FALSE(line.contains("error"))
             << e.Code << ": " << line.value("error").toString().toStdString();
-        if (*e.Description != '\0')
+        if (*e.Description != '\0') {
             EXPECT_TRUE(line.value("description").toString().contains(QString::fromLatin1(e.Description)))
                 << e.Code;
+        }
         const QJsonArray notes = line.value("notes").toArray();
-        if (*e.Note == '\0')
+        if (*e.Note == '\0') {
             EXPECT_TRUE(notes.isEmpty()) << e.Code;
-        else
+        } else {
             EXPECT_TRUE(notes.contains(QJsonValue(e.Note))) << e.Code;
+        }
     }
 }
 
@@ -208,10 +210,10 @@ TEST(Annotate, ExitsWith1ExactlyWhenTheReadoutIsDamaged)
         EXPECT_EQ(Cli({"annotate"}, c.Readout).ExitCode, c.ExitCode) << c.Cause;
 }
 
-TEST(Annotate, AFileThatCannotBeOpenedIsALoadError)
+TEST(Annotate, AFileThatCannotBeOpenedIsAFailure)
 {
     const TRun run = Cli({"annotate", QStringLiteral("/nonexistent/telegram.txt")});
-    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.ExitCode, 3);
     EXPECT_TRUE(run.Err.startsWith(QStringLiteral("Cannot open \"/nonexistent/telegram.txt\"")))
         << run.Err.toStdString();
 }
