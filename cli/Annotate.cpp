@@ -137,7 +137,7 @@ public:
         , FOut(out)
     {
         if (FJson)
-            FOut << '[';
+            FOut << "{\"version\": " << JsonVersion << ", \"entries\": [";
     }
 
     void BeginFile(const QString& name)
@@ -165,7 +165,7 @@ public:
     void End()
     {
         if (FJson)
-            FOut << (FWritten ? "\n]\n" : "]\n");
+            FOut << (FWritten ? "\n]}\n" : "]}\n");
         FOut.flush();
     }
 

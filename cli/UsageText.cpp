@@ -75,9 +75,9 @@ const std::array<TCommandHelp, 5> CommandHelps {{
       that does not hold, a file cut short.
 )text"),
         QStringLiteral(
-            R"text(  annotate  [{"offset": N, "length": N, "text": "...", "code": "A.B.C.D.E.F" or null,
-            "description": "..." or null, "values": [{"value": "...", "unit": "..." or null}]},
-            ...] one object per element, written as it is read: every element of a binary
+            R"text(  annotate  {"version": 1, "entries": [{"offset": N, "length": N, "text": "...", "code":
+            "A.B.C.D.E.F" or null, "description": "..." or null, "values": [{"value": "...",
+            "unit": "..." or null}]}, ...]} one entry per element, written as it is read: every element of a binary
             readout, the lines of a text readout that carry a code, a check or a problem.
             Text lines have "line": N, binary elements "depth": N (0 file or frame, 1
             message, 2 list entry); "value" is the exact decimal text after the scaler and

@@ -1,5 +1,6 @@
 #include "frontend/CodeNames.h"
 
+#include "frontend/Descriptions.h"
 #include "frontend/ReadoutCodes.h"
 #include "obisdata/CodeNotation.h"
 #include "support/Exception.h"
@@ -30,11 +31,6 @@ QStringList ManufacturerNotes(const TOBISCode& code)
                              .arg(code[column]));
     }
     return notes;
-}
-
-bool IsNotFound(const QString& description)
-{
-    return description.startsWith(QStringLiteral("Not found "));
 }
 
 TCodeName OutsideMediaName(const TCodeGroups& code)
@@ -97,7 +93,7 @@ void TCodeNames::Describe(const TOBISData& database, const TCodeSelection& codes
         name.Notes = ManufacturerNotes(code);
         try {
             const QString description = database.GetOBISText(code);
-            if (!IsNotFound(description))
+            if (IsCovered(database, code))
                 name.Description = description;
             else if (name.Notes.isEmpty())
                 name.Error = description;

@@ -1,5 +1,6 @@
 #include "frontend/Descriptions.h"
 
+#include "frontend/CodeNames.h"
 #include "support/Exception.h"
 
 #include <algorithm>
@@ -29,27 +30,26 @@ void AddToSelection(TCodeSelection& selection, const std::vector<TDescription>& 
     }
 }
 
-namespace {
-
-// Whether a definition of its media covers the code, whose media the database holds. The
-// database's text of a code none covers says "Not found": a failed lookup, not a description.
-bool Covered(const TOBISData& database, const TOBISCode& code)
+bool IsCovered(const TOBISData& database, const TOBISCode& code)
 {
     const TOBISMediaData& media = *database.AllMediaData[code[TColumn::A]];
     return std::any_of(
         media.Items.begin(), media.Items.end(), [&code](const auto& item) { return item->Match(code); });
 }
 
-} // namespace
-
 void Describe(const TOBISData& database, std::vector<TDescription>& descriptions)
 {
     for (TDescription& description : descriptions) {
         if (!description.Code)
             continue;
+        if (!IsMediaNr((*description.Code)[TColumn::A])) {
+            description.Error = TOBISData::OBISCodeToOBISStr(*description.Code) + QStringLiteral(": ")
+                + OutsideMediaText(*description.Code);
+            continue;
+        }
         try {
             QString text = database.GetOBISText(*description.Code);
-            (Covered(database, *description.Code) ? description.Description : description.Error)
+            (IsCovered(database, *description.Code) ? description.Description : description.Error)
                 = std::move(text);
         } catch (const Exception& e) {
             description.Error = e.Message();

@@ -76,13 +76,18 @@ INSTANTIATE_TEST_SUITE_P(Formats, AnnotatedReadouts,
         return name;
     });
 
-QJsonArray AnnotatedJson(const QByteArray& readout, const QStringList& options = {})
+QJsonArray Entries(const TRun& run)
 {
-    const TRun run = Cli(QStringList {"annotate", "--json"} + options, readout);
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(run.Out.toUtf8(), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << run.Out.toStdString();
-    return document.array();
+    EXPECT_EQ(document.object().value("version"), QJsonValue(1));
+    return document.object().value("entries").toArray();
+}
+
+QJsonArray AnnotatedJson(const QByteArray& readout, const QStringList& options = {})
+{
+    return Entries(Cli(QStringList {"annotate", "--json"} + options, readout));
 }
 
 TEST(AnnotateJson, GivesOneObjectPerLineWithACodeOrACheck)
@@ -168,7 +173,7 @@ TEST(Annotate, NamesCodesBeyondTheDatabaseAsNotesNotErrors)
           "1-0:1.8.0(1)\n";
     const TRun run = Cli({"annotate", "--json"}, readout);
     EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-    const QJsonArray lines = QJsonDocument::fromJson(run.Out.toUtf8()).array();
+    const QJsonArray lines = Entries(run);
     ASSERT_EQ(lines.size(), static_cast<qsizetype>(std::size(expected)));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QJsonObject line = lines[i].toObject();

@@ -153,15 +153,25 @@ INSTANTIATE_TEST_SUITE_P(Commands, UsageErrors,
 
 TEST(KestruneCli, LookupErrorsExitWithStatus1AndTheMessage)
 {
+    // A media beyond the database's is said to be one, in the words of SML readouts for A = 129.
     EXPECT_EQ(Cli(WithCsv({"describe", "12.0.1.8.0.255"})).Err,
-        QStringLiteral("Code=12.0.1.8.0.255, illegal media 12\n"));
+        QStringLiteral("12.0.1.8.0.255: value group A = 12 is outside the media of the database (0 to 9): "
+                       "manufacturer-specific or unassigned\n"));
+    const TRun sml = Cli(WithCsv({"describe", "129-129:199.130.3"}));
+    EXPECT_EQ(sml.ExitCode, 1);
+    EXPECT_EQ(sml.Err,
+        QStringLiteral(
+            "129.129.199.130.3.255: value group A = 129 is outside the media of the database (0 to 9): "
+            "manufacturer-specific in SML readouts\n"));
     const TRun missing = Cli(WithCsv({"describe", "3.0.1.8.0.255"}));
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_EQ(missing.Err, QStringLiteral("Code=3.0.1.8.0.255, no data available for media 3\n"));
     // A media number beyond 9 is taken, and named as such by the lookup.
     const TRun media = Cli(WithCsv({"describe", "--media", "255", "1.8.0"}));
     EXPECT_EQ(media.ExitCode, 1);
-    EXPECT_EQ(media.Err, QStringLiteral("Code=255.0.1.8.0.255, illegal media 255\n"));
+    EXPECT_EQ(media.Err,
+        QStringLiteral("255.0.1.8.0.255: value group A = 255 is outside the media of the database (0 to 9): "
+                       "manufacturer-specific or unassigned\n"));
     // Letters stand for numbers in groups C and D only.
     const TRun letter = Cli(WithCsv({"describe", "1.8.C"}));
     EXPECT_EQ(letter.ExitCode, 1);
@@ -174,7 +184,8 @@ TEST(KestruneCli, LookupErrorsExitWithStatus1AndTheMessage)
     EXPECT_EQ(bad.Err,
         QStringLiteral(
             "Cannot read \"x\" as an OBIS code: neither groups separated by \".\" nor 12 hexadecimal digits\n"
-            "Code=12.0.1.8.0.255, illegal media 12\n"));
+            "12.0.1.8.0.255: value group A = 12 is outside the media of the database (0 to 9): "
+            "manufacturer-specific or unassigned\n"));
 }
 
 TEST(KestruneCli, ACodeNoDefinitionCoversIsNotFound)

@@ -41,7 +41,9 @@ TEST(JsonOutput, DescribeGivesInputCodeAndDescriptionOrError)
                     "Cannot read \"1.0.0.0\" as an OBIS code: 4 groups, where A.B.C.D.E.F has 6 and a "
                     "reduced code C.D or C.D.E"}}),
             Object({{"input", "12.0.1.8.0.255"}, {"code", "12.0.1.8.0.255"},
-                {"error", "Code=12.0.1.8.0.255, illegal media 12"}})}));
+                {"error",
+                    "12.0.1.8.0.255: value group A = 12 is outside the media of the database (0 to 9): "
+                    "manufacturer-specific or unassigned"}})}));
     EXPECT_EQ(run.Err, QString());
 }
 
