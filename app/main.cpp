@@ -3,10 +3,9 @@
 #include "support/AppPaths.h"
 #include "support/HelpViewer.h"
 #include "ui/FormMain.h"
+#include "ui/HelpWindow.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QUrl>
 
 int main(int argc, char* argv[])
 {
@@ -16,8 +15,11 @@ int main(int argc, char* argv[])
     // gone, so the settings file outlives the window's last profile write.
     CurrentOBISData();
     const TAppPaths appPaths(QCoreApplication::applicationFilePath());
-    const THelpViewer helpViewer(HelpPagesFolder(),
-        [](const QString& page) { return QDesktopServices::openUrl(QUrl::fromLocalFile(page)); });
+    THelpWindow helpWindow;
+    const THelpViewer helpViewer(HelpPagesFolder(), [&helpWindow](const QString& page) {
+        helpWindow.ShowPage(page);
+        return true;
+    });
 
     QApplication::setApplicationName(QStringLiteral("Kestrune"));
     TFormMain formMain;

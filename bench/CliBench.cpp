@@ -1,7 +1,7 @@
 // kestrune-cli as a user runs it, process start included: describe of one code, annotate of the
-// 40-line P1 telegram of examples/ and of a capture of 3,000 HDLC frames of DLMS pushes, plain
-// and ciphered, on the built-in database. The "peak_MiB" counter is the largest resident size a
-// run of the process reached.
+// 40-line P1 telegram of examples/, of a capture of 3,000 SML files (about 1 MB), of a capture of
+// 3,000 HDLC frames of DLMS pushes, plain and ciphered, and of a long text readout, on the built-in
+// database. The "peak_MiB" counter is the largest resident size a run of the process reached.
 
 #include "DlmsCapture.h"
 
@@ -11,8 +11,14 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/readout/SmlWriter.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -76,17 +82,79 @@ void AnnotateTelegram(benchmark::State& state)
     RunCli(state, {"annotate"}, KESTRUNE_TELEGRAM);
 }
 
-// The whole capture, each frame named and written as text.
+// A file written once for the benchmarks that read it, removed at the end of the process; each
+// file of the process has a name of its own.
+class TInputFile
+{
+public:
+    explicit TInputFile(const std::vector<std::uint8_t>& bytes)
+        : FName("/tmp/kestrune-bench-" + std::to_string(getpid()) + "-" + std::to_string(++Files))
+    {
+        std::ofstream(FName, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~TInputFile() { std::remove(FName.c_str()); }
+    const char* Name() const { return FName.c_str(); }
+
+private:
+    static inline int Files = 0;
+    std::string FName;
+};
+
+// What an infrared head of a German meter sends in an hour at one file a second, and more: an open
+// response, a list of seven values that change from file to file, a close response.
+std::vector<std::uint8_t> SmlCapture(int files)
+{
+    const sml::TBytes serverId = sml::MeterNumber(1, "KES", 0, 123456);
+    std::vector<std::uint8_t> capture;
+    for (int file = 0; file < files; ++file) {
+        const auto tick = static_cast<std::uint64_t>(file);
+        const sml::TBytes push = sml::Push(serverId,
+            {{{129, 129, 199, 130, 3, 255}, sml::Text("KES"), {}, {}, {}},
+                {{1, 0, 0, 0, 9, 255}, sml::Octets(serverId), {}, {}, {}},
+                {{1, 0, 1, 8, 0, 255}, sml::Unsigned(133124849 + tick, 8), 30, -1, 0x00070202},
+                {{1, 0, 1, 8, 1, 255}, sml::Unsigned(100000000 + tick, 8), 30, -1, {}},
+                {{1, 0, 2, 8, 0, 255}, sml::Unsigned(5000 + tick / 10, 8), 30, -1, {}},
+                {{1, 0, 16, 7, 0, 255}, sml::Signed(static_cast<std::int64_t>(tick % 3000) - 500, 4), 27, 0,
+                    {}},
+                {{1, 0, 32, 7, 0, 255}, sml::Unsigned(2301 + tick % 20, 2), 35, -1, {}}});
+        capture.insert(capture.end(), push.begin(), push.end());
+    }
+    return capture;
+}
+
+void AnnotateSmlCapture(benchmark::State& state)
+{
+    static const TInputFile capture(SmlCapture(3000));
+    RunCli(state, {"annotate"}, capture.Name());
+}
+
+// The P1 telegram of examples/ 80,000 times over, about 3.4 MB: memory stays that of one telegram.
+void AnnotateLongTextAsJson(benchmark::State& state)
+{
+    static const TInputFile readout([] {
+        std::ifstream telegram(KESTRUNE_TELEGRAM, std::ios::binary);
+        const std::vector<std::uint8_t> one(
+            (std::istreambuf_iterator<char>(telegram)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> many;
+        while (many.size() < 3400000)
+            many.insert(many.end(), one.begin(), one.end());
+        return many;
+    }());
+    RunCli(state, {"annotate", "--json"}, readout.Name());
+}
+
+// 3,000 frames of a Norwegian port, each named and written as text.
 void AnnotateHdlcCapture(benchmark::State& state)
 {
-    static const std::string capture = HdlcCaptureFile(false);
-    RunCli(state, {"annotate"}, capture.c_str());
+    static const TInputFile capture(HdlcCapture(false));
+    RunCli(state, {"annotate"}, capture.Name());
 }
 
 void AnnotateCipheredHdlcCapture(benchmark::State& state)
 {
-    static const std::string capture = HdlcCaptureFile(true);
-    RunCli(state, {"annotate", "--key", CaptureKey, "--auth-key", CaptureAuthenticationKey}, capture.c_str());
+    static const TInputFile capture(HdlcCapture(true));
+    RunCli(state, {"annotate", "--key", CaptureKey, "--auth-key", CaptureAuthenticationKey}, capture.Name());
 }
 
 } // namespace
@@ -94,7 +162,9 @@ void AnnotateCipheredHdlcCapture(benchmark::State& state)
 BENCHMARK(Version)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DescribeOneCode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AnnotateTelegram)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AnnotateSmlCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AnnotateHdlcCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AnnotateCipheredHdlcCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AnnotateLongTextAsJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -2,9 +2,6 @@
 
 #include "tests/readout/DlmsWriter.h"
 
-#include <filesystem>
-#include <fstream>
-
 namespace {
 
 constexpr int Frames = 3000;
@@ -53,14 +50,4 @@ std::vector<std::uint8_t> HdlcCapture(bool ciphered)
         capture.insert(capture.end(), bytes.begin(), bytes.end());
     }
     return capture;
-}
-
-std::string HdlcCaptureFile(bool ciphered)
-{
-    const std::filesystem::path path = std::filesystem::temp_directory_path()
-        / (ciphered ? "kestrune-bench-hdlc-ciphered.bin" : "kestrune-bench-hdlc.bin");
-    const std::vector<std::uint8_t> capture = HdlcCapture(ciphered);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(capture.data()), static_cast<std::streamsize>(capture.size()));
-    return path.string();
 }

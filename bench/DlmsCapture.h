@@ -12,6 +12,3 @@ inline const std::string CaptureKey = "102132435465768798A9BACBDCEDFE0F";
 inline const std::string CaptureAuthenticationKey = "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF";
 
 std::vector<std::uint8_t> HdlcCapture(bool ciphered);
-
-// The capture as a file in the temporary folder, written the first time it is asked for.
-std::string HdlcCaptureFile(bool ciphered);

@@ -1,5 +1,6 @@
 #include "cli/Annotate.h"
 
+#include "cli/ExitStatus.h"
 #include "cli/InputChunks.h"
 #include "cli/JsonDocuments.h"
 #include "cli/Keys.h"
@@ -137,7 +138,7 @@ public:
         , FOut(out)
     {
         if (FJson)
-            FOut << '[';
+            FOut << "{\"version\": " << JsonVersion << ", \"entries\": [";
     }
 
     void BeginFile(const QString& name)
@@ -165,7 +166,7 @@ public:
     void End()
     {
         if (FJson)
-            FOut << (FWritten ? "\n]\n" : "]\n");
+            FOut << (FWritten ? "\n]}\n" : "]}\n");
         FOut.flush();
     }
 
@@ -226,5 +227,5 @@ int RunAnnotate(const TCommandLine& commandLine, const TLogProc& log, QTextStrea
     for (qsizetype i = 0; i < names.size(); ++i)
         AnnotateInput(names[i], *inputs[static_cast<std::size_t>(i)], options, writer);
     writer.End();
-    return writer.Faulty() ? LoadOrLookupError : Success;
+    return writer.Faulty() ? NotFound : Success;
 }

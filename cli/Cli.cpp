@@ -2,9 +2,11 @@
 
 #include "cli/Annotate.h"
 #include "cli/CommandLine.h"
-#include "cli/Descriptions.h"
+#include "cli/ExitStatus.h"
+#include "cli/InputChunks.h"
 #include "cli/JsonDocuments.h"
 #include "cli/Source.h"
+#include "frontend/Descriptions.h"
 #include "frontend/ResultDisplay.h"
 #include "frontend/SearchInput.h"
 #include "obisdata/Model.h"
@@ -22,75 +24,98 @@ void WriteLines(QTextStream& out, const QStringList& lines)
         out << line << '\n';
 }
 
-int RunSearch(const TOBISData& database, const TCommandLine& commandLine, QTextStream& out, QTextStream& err)
+int RunSearch(const TOBISData& database, const TCommandLine& commandLine, TConsole& console)
 {
-    const TSearchCode search = SearchCode(commandLine);
+    const TSearchCode& search = commandLine.Searched;
     const TSearchWords words = ReadWords(commandLine.Text);
     if (commandLine.Json) {
-        WriteJson(out,
-            SearchDocument(
-                database.GetMatches(words.PlusWords, words.MinusWords, search.Code, search.Filter)));
-        return Success;
+        const std::vector<TOBISData::TMatch> matches
+            = database.GetMatches(words.PlusWords, words.MinusWords, search.Code, search.Filter);
+        WriteJson(console.Out(), SearchDocument(matches));
+        return matches.empty() ? NotFound : Success;
     }
     const QStringList lines
         = database.GetMatchingLines(words.PlusWords, words.MinusWords, search.Code, search.Filter);
-    WriteLines(out, commandLine.Raw ? lines : DisplayBlocks(lines, search.Code, search.Filter));
-    err << ItemCountText(lines.size()) << '\n';
-    return Success;
+    WriteLines(console.Out(), commandLine.Raw ? lines : DisplayBlocks(lines, search.Code, search.Filter));
+    console.Note(ItemCountText(lines.size()));
+    return lines.isEmpty() ? NotFound : Success;
 }
 
-bool AllDescribed(const std::vector<TDescription>& descriptions)
+QByteArray ReadStandardInput()
 {
-    return std::all_of(
-        descriptions.begin(), descriptions.end(), [](const TDescription& d) { return d.Error.isEmpty(); });
+    TInputChunks input(StandardInputArgument);
+    QByteArray content;
+    for (QByteArray chunk = input.Next(); !chunk.isEmpty(); chunk = input.Next())
+        content += chunk;
+    return content;
 }
 
-// One code: its description alone (and, on stderr, the full code when it was written
-// otherwise). Several: one line each naming its code; failures go to stderr in their place.
-void WriteDescriptions(const std::vector<TDescription>& descriptions, QTextStream& out, QTextStream& err)
+// The codes to describe: those of the command line, with the lines of standard input, one
+// code each, in place of "-" (blank lines are skipped).
+QStringList CodesToDescribe(const QStringList& arguments)
 {
-    if (descriptions.size() == 1 && descriptions[0].Error.isEmpty()) {
+    QStringList codes;
+    for (const QString& argument : arguments) {
+        if (argument != StandardInputArgument) {
+            codes.append(argument);
+            continue;
+        }
+        for (const QString& line : QString::fromUtf8(ReadStandardInput()).split(u'\n')) {
+            if (!line.trimmed().isEmpty())
+                codes.append(line.trimmed());
+        }
+    }
+    return codes;
+}
+
+// One code on the command line: its description alone (and, on stderr, the full code when it
+// was written otherwise). Several, or codes from standard input: one line each naming its code.
+// Failures go to stderr in their place.
+void WriteDescriptions(const std::vector<TDescription>& descriptions, bool oneCode, TConsole& console)
+{
+    if (oneCode && descriptions.size() == 1 && descriptions[0].Error.isEmpty()) {
         const TDescription& only = descriptions[0];
-        out << only.Description << '\n';
+        console.Out() << only.Description << '\n';
         const QString fullCode = TOBISData::OBISCodeToOBISStr(*only.Code);
         if (only.Input.trimmed() != fullCode)
-            err << '"' << only.Input << "\" is " << fullCode << '\n';
+            console.Note(QStringLiteral("\"%1\" is %2").arg(only.Input, fullCode));
         return;
     }
     for (const TDescription& description : descriptions) {
-        if (description.Error.isEmpty()) {
-            out << DescriptionLine(description) << '\n';
-        } else {
-            out.flush();
-            err << description.Error << '\n';
-            err.flush();
-        }
+        if (description.Error.isEmpty())
+            console.Out() << DescriptionLine(description) << '\n';
+        else
+            console.Note(description.Error);
     }
 }
 
-int RunDescribe(const TCommandLine& commandLine, const TLogProc& log, QTextStream& out, QTextStream& err)
+int RunDescribe(const TCommandLine& commandLine, const TLogProc& log, TConsole& console)
 {
-    std::vector<TDescription> descriptions = ReadCodes(commandLine.Codes, commandLine.Media);
+    std::vector<TDescription> descriptions = ReadCodes(CodesToDescribe(commandLine.Codes), commandLine.Media);
     TCodeSelection selection;
     AddToSelection(selection, descriptions);
     if (!selection.empty())
         Describe(*LoadDatabase(commandLine, log, &selection), descriptions);
-    if (commandLine.Json)
-        WriteJson(out, DescriptionsDocument(descriptions));
-    else
-        WriteDescriptions(descriptions, out, err);
-    return AllDescribed(descriptions) ? Success : LoadOrLookupError;
+    if (commandLine.Json) {
+        WriteJson(console.Out(), DescriptionsDocument(descriptions));
+    } else {
+        const bool oneCode = commandLine.Codes.size() == 1 && commandLine.Codes[0] != StandardInputArgument;
+        WriteDescriptions(descriptions, oneCode, console);
+    }
+    const bool allDescribed = std::all_of(
+        descriptions.begin(), descriptions.end(), [](const TDescription& d) { return d.Error.isEmpty(); });
+    return allDescribed ? Success : NotFound;
 }
 
-int RunWords(TOBISData& database, const TCommandLine& commandLine, QTextStream& out, QTextStream& err)
+int RunWords(TOBISData& database, const TCommandLine& commandLine, TConsole& console)
 {
     const QStringList& words = database.AllWords();
     if (commandLine.Json) {
-        WriteJson(out, WordsDocument(words));
+        WriteJson(console.Out(), WordsDocument(words));
         return Success;
     }
-    WriteLines(out, words);
-    err << words.size() << " items\n";
+    WriteLines(console.Out(), words);
+    console.Note(ItemCountText(words.size()));
     return Success;
 }
 
@@ -110,59 +135,51 @@ int RunSave(TOBISData& database, const TCommandLine& commandLine)
     return Success;
 }
 
-int Run(const TCommandLine& commandLine, QTextStream& out, QTextStream& err)
+int Run(const TCommandLine& commandLine, TConsole& console)
 {
     using enum TCommandLine::TCommand;
-    if (commandLine.Command == Help) {
-        out << UsageText();
-        return Success;
-    }
-    if (commandLine.Command == Version) {
-        out << "kestrune-cli " << KESTRUNE_VERSION << '\n';
-        return Success;
-    }
-    if (commandLine.Command == Search)
-        SearchCode(commandLine); // a usage error is told before the load
-
     // Progress goes to stderr with -v; the lines of a failed workbook import always do.
-    const TLogProc log = [&commandLine, &err](const QString& line) {
-        if (commandLine.Verbose || line.startsWith(QStringLiteral("***"))) {
-            err << line << '\n';
-            err.flush();
-        }
+    const TLogProc log = [&commandLine, &console](const QString& line) {
+        if (commandLine.Verbose || line.startsWith(QStringLiteral("***")))
+            console.Note(line);
     };
     switch (commandLine.Command) {
+    case Help:
+        console.Out() << (commandLine.HelpOn ? CommandUsageText(*commandLine.HelpOn) : UsageText());
+        return Success;
+    case Version:
+        console.Out() << "kestrune-cli " << KESTRUNE_VERSION << '\n';
+        return Success;
     case Describe:
-        return RunDescribe(commandLine, log, out, err);
+        return RunDescribe(commandLine, log, console);
     case Annotate:
-        return RunAnnotate(commandLine, log, out);
+        return RunAnnotate(commandLine, log, console.Out());
     case Search:
-        return RunSearch(*LoadDatabase(commandLine, log, nullptr), commandLine, out, err);
+        return RunSearch(*LoadDatabase(commandLine, log, nullptr), commandLine, console);
     case Words:
-        return RunWords(*LoadDatabase(commandLine, log, nullptr), commandLine, out, err);
+        return RunWords(*LoadDatabase(commandLine, log, nullptr), commandLine, console);
     case Save:
         return RunSave(*LoadDatabase(commandLine, log, nullptr), commandLine);
-    case Help:
-    case Version:
-        break;
     }
     return Success;
 }
 
 } // namespace
 
-int RunCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int RunCli(const QStringList& arguments, TConsole& console)
 {
     try {
-        return Run(ParseCommandLine(arguments), out, err);
+        const int status = Run(ParseCommandLine(arguments), console);
+        console.Finish();
+        return status;
     } catch (const EUsageError& e) {
-        err << "kestrune-cli: " << e.Message << "\nTry 'kestrune-cli --help' for more information.\n";
+        console.Note(QStringLiteral("kestrune-cli: %1\nTry 'kestrune-cli --help' for more information.")
+                         .arg(e.Message));
         return UsageError;
     } catch (const ESilentAbort&) {
-        return LoadOrLookupError;
+        return Failure;
     } catch (const Exception& e) {
-        out.flush();
-        err << e.Message() << '\n';
-        return LoadOrLookupError;
+        console.Note(e.Message());
+        return Failure;
     }
 }

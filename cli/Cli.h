@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
+#include "cli/Console.h"
 
-// Runs kestrune-cli with the arguments after the program name; returns the exit status:
-// 0 success, 1 a load or lookup error, 2 a usage error.
-int RunCli(const QStringList& arguments, QTextStream& out, QTextStream& err);
+#include <QStringList>
+
+// Runs kestrune-cli with the arguments after the program name; returns the exit status
+// (cli/ExitStatus.h).
+int RunCli(const QStringList& arguments, TConsole& console);

@@ -6,6 +6,8 @@
 
 #include <QCommandLineParser>
 
+#include <unistd.h>
+
 namespace {
 
 using enum TCommandLine::TCommand;
@@ -33,9 +35,9 @@ const QCommandLineOption KeyOption(QStringLiteral("key"), {}, QStringLiteral("HE
 const QCommandLineOption AuthKeyOption(QStringLiteral("auth-key"), {}, QStringLiteral("HEX"));
 const QCommandLineOption KeyFileOption(QStringLiteral("key-file"), {}, QStringLiteral("FILE"));
 
-QCommandLineOption FieldOption(TColumn column)
+QString FieldName(TColumn column)
 {
-    return QCommandLineOption(QString(ColumnLetter(column)), {}, QStringLiteral("V"));
+    return QString(ColumnLetter(column));
 }
 
 // Parses arguments with the options given; the command's name stands in the program-name slot.
@@ -85,35 +87,54 @@ void ReadMedia(const QCommandLineParser& parser, TCommandLine& commandLine)
     }
 }
 
-void ParseSearch(const QStringList& arguments, TCommandLine& commandLine)
+TSearchCode ReadSearchCode(const QCommandLineParser& parser, const TMediaGroups& media)
 {
-    QList<QCommandLineOption> options {HexOption, CodeOption, MediaOption, TextOption, RawOption, JsonOption};
-    for (const TColumn column : AllColumns)
-        options.append(FieldOption(column));
-    QCommandLineParser parser;
-    Parse(parser, options, QStringLiteral("search"), arguments);
-    RequireNoArguments(parser);
-    for (const TColumn column : AllColumns) {
-        if (parser.isSet(QString(ColumnLetter(column))))
-            commandLine.FieldTexts[static_cast<std::size_t>(column)]
-                = parser.value(QString(ColumnLetter(column)));
+    TSearchCode search;
+    if (parser.isSet(CodeOption)) {
+        try {
+            search.Code = ReadCodeNotation(parser.value(CodeOption), media);
+        } catch (const Exception& e) {
+            throw EUsageError(e.Message());
+        }
+        search.Filter.Items.fill(true);
     }
-    if (parser.isSet(CodeOption))
-        commandLine.CodeText = parser.value(CodeOption);
-    commandLine.Hex = parser.isSet(HexOption);
+    const bool hex = parser.isSet(HexOption);
+    for (const TColumn column : AllColumns) {
+        if (!parser.isSet(FieldName(column)))
+            continue;
+        const QString text = parser.value(FieldName(column));
+        const std::optional<quint8> value = ReadFieldValue(text, hex);
+        if (!value)
+            throw EUsageError(QStringLiteral("field %1: \"%2\" is not a value from 0 to 255 (%3)")
+                                  .arg(ColumnLetter(column), text,
+                                      hex ? QStringLiteral("hexadecimal digits")
+                                          : QStringLiteral("decimal, or $ and hexadecimal digits")));
+        search.Code[column] = *value;
+        search.Filter[column] = true;
+    }
+    return search;
+}
+
+void ReadSearch(const QCommandLineParser& parser, TCommandLine& commandLine)
+{
+    RequireNoArguments(parser);
+    ReadMedia(parser, commandLine); // first: a code of --code written without A and B takes them
+    commandLine.Searched = ReadSearchCode(parser, commandLine.Media);
     commandLine.Text = parser.value(TextOption);
     commandLine.Raw = parser.isSet(RawOption);
     commandLine.Json = parser.isSet(JsonOption);
-    ReadMedia(parser, commandLine);
 }
 
-void ParseDescribe(const QStringList& arguments, TCommandLine& commandLine)
+// Without codes, describe reads them from standard input, unless that is a terminal: there a
+// user who typed the command alone is told what it needs instead of being left waiting.
+void ReadDescribe(const QCommandLineParser& parser, TCommandLine& commandLine)
 {
-    QCommandLineParser parser;
-    Parse(parser, {MediaOption, JsonOption}, QStringLiteral("describe"), arguments);
     commandLine.Codes = parser.positionalArguments();
-    if (commandLine.Codes.isEmpty())
-        throw EUsageError(QStringLiteral("describe needs at least one code"));
+    if (commandLine.Codes.isEmpty()) {
+        if (isatty(STDIN_FILENO))
+            throw EUsageError(QStringLiteral("describe needs at least one code"));
+        commandLine.Codes.append(StandardInputArgument);
+    }
     commandLine.Json = parser.isSet(JsonOption);
     ReadMedia(parser, commandLine);
 }
@@ -130,11 +151,8 @@ std::optional<TAesKey> ReadKeyOption(const QCommandLineParser& parser, const QCo
     return key;
 }
 
-void ParseAnnotate(const QStringList& arguments, TCommandLine& commandLine)
+void ReadAnnotate(const QCommandLineParser& parser, TCommandLine& commandLine)
 {
-    QCommandLineParser parser;
-    Parse(parser, {MediaOption, JsonOption, KeyOption, AuthKeyOption, KeyFileOption},
-        QStringLiteral("annotate"), arguments);
     commandLine.Files = parser.positionalArguments();
     commandLine.Json = parser.isSet(JsonOption);
     ReadMedia(parser, commandLine);
@@ -145,18 +163,14 @@ void ParseAnnotate(const QStringList& arguments, TCommandLine& commandLine)
     commandLine.KeyFile = parser.value(KeyFileOption);
 }
 
-void ParseWords(const QStringList& arguments, TCommandLine& commandLine)
+void ReadWords(const QCommandLineParser& parser, TCommandLine& commandLine)
 {
-    QCommandLineParser parser;
-    Parse(parser, {JsonOption}, QStringLiteral("words"), arguments);
     RequireNoArguments(parser);
     commandLine.Json = parser.isSet(JsonOption);
 }
 
-void ParseSave(const QStringList& arguments, TCommandLine& commandLine)
+void ReadSave(const QCommandLineParser& parser, TCommandLine& commandLine)
 {
-    QCommandLineParser parser;
-    Parse(parser, {PlainOption}, QStringLiteral("save"), arguments);
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
         throw EUsageError(QStringLiteral("save needs a file name"));
@@ -164,6 +178,53 @@ void ParseSave(const QStringList& arguments, TCommandLine& commandLine)
         throw EUsageError(QStringLiteral("unexpected \"%1\"").arg(files[1]));
     commandLine.OutputFile = files[0];
     commandLine.Plain = parser.isSet(PlainOption);
+}
+
+// A command: its name, the options it takes, and how its parsed arguments are read.
+struct TCommandSyntax
+{
+    QString Name;
+    TCommandLine::TCommand Command;
+    QList<QCommandLineOption> Options;
+    void (*Read)(const QCommandLineParser& parser, TCommandLine& commandLine);
+};
+
+QList<QCommandLineOption> SearchOptions()
+{
+    QList<QCommandLineOption> options {HexOption, CodeOption, MediaOption, TextOption, RawOption, JsonOption};
+    for (const TColumn column : AllColumns)
+        options.append(QCommandLineOption(FieldName(column), {}, QStringLiteral("V")));
+    return options;
+}
+
+const std::array<TCommandSyntax, 5>& Commands()
+{
+    static const std::array<TCommandSyntax, 5> commands {{
+        {QStringLiteral("search"), Search, SearchOptions(), ReadSearch},
+        {QStringLiteral("describe"), Describe, {MediaOption, JsonOption}, ReadDescribe},
+        {QStringLiteral("annotate"), Annotate,
+            {MediaOption, JsonOption, KeyOption, AuthKeyOption, KeyFileOption}, ReadAnnotate},
+        {QStringLiteral("words"), Words, {JsonOption}, ReadWords},
+        {QStringLiteral("save"), Save, {PlainOption}, ReadSave},
+    }};
+    return commands;
+}
+
+void ParseCommand(const QString& name, const QStringList& arguments, TCommandLine& commandLine)
+{
+    const auto syntax = std::find_if(Commands().begin(), Commands().end(),
+        [&name](const TCommandSyntax& command) { return command.Name == name; });
+    if (syntax == Commands().end())
+        throw EUsageError(QStringLiteral("unknown command \"%1\"").arg(name));
+    QCommandLineParser parser;
+    Parse(parser, syntax->Options + QList {HelpOption}, name, arguments);
+    if (parser.isSet(HelpOption)) {
+        commandLine.Command = Help;
+        commandLine.HelpOn = syntax->Command;
+        return;
+    }
+    commandLine.Command = syntax->Command;
+    syntax->Read(parser, commandLine);
 }
 
 } // namespace
@@ -188,53 +249,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     }
     if (rest.isEmpty())
         throw EUsageError(QStringLiteral("no command given"));
-
     const QString command = rest.takeFirst();
-    if (command == u"search") {
-        commandLine.Command = Search;
-        ParseSearch(rest, commandLine);
-    } else if (command == u"describe") {
-        commandLine.Command = Describe;
-        ParseDescribe(rest, commandLine);
-    } else if (command == u"annotate") {
-        commandLine.Command = Annotate;
-        ParseAnnotate(rest, commandLine);
-    } else if (command == u"words") {
-        commandLine.Command = Words;
-        ParseWords(rest, commandLine);
-    } else if (command == u"save") {
-        commandLine.Command = Save;
-        ParseSave(rest, commandLine);
-    } else {
-        throw EUsageError(QStringLiteral("unknown command \"%1\"").arg(command));
-    }
+    ParseCommand(command, rest, commandLine);
     return commandLine;
-}
-
-TSearchCode SearchCode(const TCommandLine& commandLine)
-{
-    TSearchCode search;
-    if (commandLine.CodeText) {
-        try {
-            search.Code = ReadCodeNotation(*commandLine.CodeText, commandLine.Media);
-        } catch (const Exception& e) {
-            throw EUsageError(e.Message());
-        }
-        search.Filter.Items.fill(true);
-    }
-    for (const TColumn column : AllColumns) {
-        const std::optional<QString>& text = commandLine.FieldTexts[static_cast<std::size_t>(column)];
-        if (!text)
-            continue;
-        const std::optional<quint8> value = ReadFieldValue(*text, commandLine.Hex);
-        if (!value)
-            throw EUsageError(
-                QStringLiteral("field %1: \"%2\" is not a value from 0 to 255 (%3)")
-                    .arg(ColumnLetter(column), *text,
-                        commandLine.Hex ? QStringLiteral("hexadecimal digits")
-                                        : QStringLiteral("decimal, or $ and hexadecimal digits")));
-        search.Code[column] = *value;
-        search.Filter[column] = true;
-    }
-    return search;
 }

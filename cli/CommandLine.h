@@ -6,10 +6,15 @@
 
 #include <QStringList>
 
-#include <array>
 #include <optional>
 
-enum ExitStatus { Success = 0, LoadOrLookupError = 1, UsageError = 2 };
+// The code and filter of a search: --code sets all six fields, -A..-F set (and override)
+// single ones, read as the window reads its field boxes.
+struct TSearchCode
+{
+    TOBISCode Code {};
+    TOBISCodeFilter Filter {};
+};
 
 // kestrune-cli [SOURCE] COMMAND [ARGS], parsed.
 struct TCommandLine
@@ -21,17 +26,17 @@ struct TCommandLine
     QString SourcePath;
     bool Verbose = false;
     TCommand Command = TCommand::Help;
+    // help: the command whose help was asked for (COMMAND --help); none for the whole usage
+    std::optional<TCommand> HelpOn;
     bool Json = false; // search, describe, words, annotate
     TMediaGroups Media; // A and B of codes written without them: search --code, describe, annotate
 
     // search
-    std::array<std::optional<QString>, 6> FieldTexts; // -A .. -F as typed
-    std::optional<QString> CodeText; // --code
-    bool Hex = false;
+    TSearchCode Searched;
     QString Text;
     bool Raw = false;
 
-    // describe
+    // describe: the codes as written; "-" stands for the lines of standard input
     QStringList Codes;
 
     // annotate: the readouts to read; standard input when empty
@@ -46,6 +51,9 @@ struct TCommandLine
     bool Plain = false;
 };
 
+// The code arguments "-": the codes are read from standard input, one a line.
+inline const QString StandardInputArgument = QStringLiteral("-");
+
 // A command line that does not follow the usage; the message says what is wrong.
 class EUsageError : public std::exception
 {
@@ -57,16 +65,10 @@ public:
     QString Message;
 };
 
-// Parses the arguments after the program name. Raises EUsageError.
+// Parses the arguments after the program name; every usage error is found here, before any
+// source is loaded. Raises EUsageError.
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
-// The code and filter of a search: --code sets all six fields, -A..-F set (and override)
-// single ones, read as the window reads its field boxes. Raises EUsageError naming the field.
-struct TSearchCode
-{
-    TOBISCode Code {};
-    TOBISCodeFilter Filter {};
-};
-TSearchCode SearchCode(const TCommandLine& commandLine);
-
+// The usage of every command, or of one.
 QString UsageText();
+QString CommandUsageText(TCommandLine::TCommand command);

@@ -40,12 +40,18 @@ QJsonValue TextOrNull(const QString& text)
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
+QJsonDocument VersionedDocument(QJsonObject members)
+{
+    members.insert(QStringLiteral("version"), JsonVersion);
+    return QJsonDocument(members);
+}
+
 QJsonDocument SearchDocument(const std::vector<TOBISData::TMatch>& matches)
 {
     QJsonArray definitions;
     for (const TOBISData::TMatch& match : matches)
         definitions.append(DefinitionObject(match));
-    return QJsonDocument(QJsonObject {{QStringLiteral("count"), static_cast<qint64>(matches.size())},
+    return VersionedDocument(QJsonObject {{QStringLiteral("count"), static_cast<qint64>(matches.size())},
         {QStringLiteral("definitions"), definitions}});
 }
 
@@ -61,12 +67,12 @@ QJsonDocument DescriptionsDocument(const std::vector<TDescription>& descriptions
             object.insert(QStringLiteral("error"), description.Error);
         array.append(object);
     }
-    return QJsonDocument(array);
+    return VersionedDocument(QJsonObject {{QStringLiteral("descriptions"), array}});
 }
 
 QJsonDocument WordsDocument(const QStringList& words)
 {
-    return QJsonDocument(QJsonArray::fromStringList(words));
+    return VersionedDocument(QJsonObject {{QStringLiteral("words"), QJsonArray::fromStringList(words)}});
 }
 
 void WriteJson(QTextStream& out, const QJsonDocument& document)

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "cli/Descriptions.h"
+#include "frontend/Descriptions.h"
 #include "obisdata/Model.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QTextStream>
 
@@ -11,6 +12,12 @@
 #include <vector>
 
 // The JSON documents of --json; their shapes are given in the usage text.
+
+// The version of the documents' shape, in the member "version" of each: raised when a member
+// changes its meaning or goes away (a member added leaves it as it is).
+inline constexpr int JsonVersion = 1;
+// {"version": JsonVersion} with the members.
+QJsonDocument VersionedDocument(QJsonObject members);
 
 QJsonDocument SearchDocument(const std::vector<TOBISData::TMatch>& matches);
 QJsonDocument DescriptionsDocument(const std::vector<TDescription>& descriptions);

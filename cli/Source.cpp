@@ -1,11 +1,33 @@
 #include "cli/Source.h"
 
-#include "data/BuiltInDatabase.h"
+#include "frontend/DatabaseSource.h"
 #include "frontend/WorkbookLoad.h"
 #include "support/Exception.h"
 
-#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The folder of --csv must exist and hold at least one definition file: a mistyped path is
+// told as such instead of giving an empty database.
+void CheckDefinitionFolder(const QString& directory)
+{
+    const QFileInfo folder(directory);
+    QString problem;
+    if (!folder.exists())
+        problem = QStringLiteral("no such folder");
+    else if (!folder.isDir())
+        problem = QStringLiteral("not a folder");
+    else if (!folder.isReadable() || !folder.isExecutable())
+        problem = QStringLiteral("the folder cannot be read");
+    else if (QDir(directory).entryList({QStringLiteral("[0-9].csv")}, QDir::Files).isEmpty())
+        problem = QStringLiteral("no definition files 0.csv .. 9.csv in it");
+    if (!problem.isEmpty())
+        throw Exception(QStringLiteral("Cannot open \"%1\": %2").arg(directory, problem));
+}
+
+} // namespace
 
 void OpenForReading(QFile& file)
 {
@@ -18,12 +40,8 @@ std::unique_ptr<TOBISData> LoadDatabase(
 {
     using enum TCommandLine::TSource;
     switch (commandLine.Source) {
-    case BuiltIn: {
-        QByteArray container = BuiltInDatabaseContainer();
-        QBuffer resource(&container);
-        resource.open(QIODevice::ReadOnly);
-        return TOBISData::CreateFromCipheredStream(resource, selection);
-    }
+    case BuiltIn:
+        return ReadBuiltInDatabase(selection);
     case Database:
     case PlainDatabase: {
         QFile file(commandLine.SourcePath);
@@ -32,6 +50,7 @@ std::unique_ptr<TOBISData> LoadDatabase(
                                               : TOBISData::CreateFromStream(file, selection);
     }
     case Csv: {
+        CheckDefinitionFolder(commandLine.SourcePath);
         auto database = std::make_unique<TOBISData>();
         QString directory = commandLine.SourcePath;
         if (!directory.endsWith(u'/') && !directory.endsWith(QDir::separator()))

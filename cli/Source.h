@@ -11,6 +11,7 @@
 void OpenForReading(QFile& file);
 
 // The database of the command line's source. With a selection, a stored database is read only
-// for those codes (definition files and workbooks are always loaded whole).
+// for those codes (definition files and workbooks are always loaded whole). A source that
+// cannot be read raises a message naming its path.
 std::unique_ptr<TOBISData> LoadDatabase(
     const TCommandLine& commandLine, const TLogProc& log, const TCodeSelection* selection);

@@ -84,8 +84,8 @@ TCompoundFile::TCompoundFile(const QByteArray& file)
         throw Damaged(QStringLiteral("unknown byte order"));
     FSectorShift = U16(file, 0x1E);
     FMiniSectorShift = U16(file, 0x20);
-    // Without a mini FAT no stream can lie in the mini stream, however small; one no larger
-    // than the cutoff does.
+    // Without a mini FAT no stream can lie in the mini stream, however small; one smaller than
+    // the cutoff does.
     FMiniStreamCutoff = U32(file, 0x40) > 0 ? U32(file, 0x38) : 0;
     if ((FSectorShift != 9 && FSectorShift != 12) || FMiniSectorShift != 6)
         throw Damaged(QStringLiteral("unknown sector size"));
@@ -239,7 +239,7 @@ QByteArray TCompoundFile::WorkbookStream()
         if (static_cast<quint8>(FDirectory[entry + 0x42]) != StreamEntry
             || (name != u"Workbook" && name != u"Book"))
             continue;
-        if (place.Size > FMiniStreamCutoff)
+        if (place.Size >= FMiniStreamCutoff)
             return ReadStream(place.Start, place.Size);
         LoadMiniStream(root);
         return ReadMiniStream(place.Start, place.Size);

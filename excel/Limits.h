@@ -32,3 +32,21 @@ inline constexpr qint64 MaxCellsPerSheet = 20'000'000;
 inline constexpr qint64 MaxSharedStrings = 10'000'000;
 
 } // namespace ExcelLimits
+
+// Decompression bounds for the entries read from one .xlsx archive.
+struct TZipLimits
+{
+    qint64 MaxTotalBytes = ExcelLimits::MaxTotalDecompressedBytes;
+    qint64 MaxRatio = ExcelLimits::MaxCompressionRatio;
+    qint64 RatioFloorBytes = ExcelLimits::CompressionRatioFloorBytes;
+};
+
+// The bounds one workbook file is read within: those above unless a caller (a test) sets
+// others. The sheet size of a format and the XML bounds are fixed.
+struct TWorkbookLimits
+{
+    qint64 MaxFileBytes = ExcelLimits::MaxFileBytes;
+    qint64 MaxCellsPerSheet = ExcelLimits::MaxCellsPerSheet;
+    qint64 MaxSharedStrings = ExcelLimits::MaxSharedStrings;
+    TZipLimits Zip;
+};

@@ -1,18 +1,35 @@
 #include "excel/Workbook.h"
 
-#include "excel/Limits.h"
 #include "excel/WorkbookError.h"
 #include "excel/XlsWorkbook.h"
 #include "excel/XlsxWorkbook.h"
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray ZipSignature("PK\x03\x04", 4);
 const QByteArray Ole2Signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+constexpr qint64 ReadPieceBytes = qint64 {1} << 20;
 
-QByteArray ReadWorkbookFile(const QString& fileName)
+// At most maxBytes + 1 bytes of the file, read in pieces: a file whose size is not known
+// beforehand (a device or a pipe) is not read beyond the limit either.
+QByteArray ReadAtMost(QFile& file, qint64 maxBytes)
+{
+    QByteArray content;
+    content.reserve(std::min(file.size(), maxBytes) + 1);
+    while (content.size() <= maxBytes) {
+        const QByteArray piece = file.read(std::min(ReadPieceBytes, maxBytes + 1 - content.size()));
+        if (piece.isEmpty())
+            break;
+        content += piece;
+    }
+    return content;
+}
+
+QByteArray ReadWorkbookFile(const QString& fileName, qint64 maxBytes)
 {
     QFile file(fileName);
     if (!file.exists())
@@ -21,15 +38,14 @@ QByteArray ReadWorkbookFile(const QString& fileName)
         throw WorkbookError(
             fileName, QStringLiteral("the file cannot be opened (%1)").arg(file.errorString()));
     const auto tooLarge = [&] {
-        return WorkbookError(
-            fileName, QStringLiteral("the file is larger than %1 bytes").arg(ExcelLimits::MaxFileBytes));
+        return WorkbookError(fileName, QStringLiteral("the file is larger than %1 bytes").arg(maxBytes));
     };
-    if (file.size() > ExcelLimits::MaxFileBytes)
+    if (file.size() > maxBytes)
         throw tooLarge();
-    QByteArray content = file.readAll();
+    QByteArray content = ReadAtMost(file, maxBytes);
     if (file.error() != QFileDevice::NoError)
         throw WorkbookError(fileName, QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
-    if (content.size() > ExcelLimits::MaxFileBytes) // it grew while being read
+    if (content.size() > maxBytes) // it grew while being read, or its size was not known
         throw tooLarge();
     if (content.isEmpty())
         throw WorkbookError(fileName, QStringLiteral("the file is empty"));
@@ -38,12 +54,12 @@ QByteArray ReadWorkbookFile(const QString& fileName)
 
 } // namespace
 
-std::unique_ptr<TWorkbook> OpenWorkbook(const QString& fileName)
+std::unique_ptr<TWorkbook> OpenWorkbook(const QString& fileName, const TWorkbookLimits& limits)
 {
-    QByteArray content = ReadWorkbookFile(fileName);
+    QByteArray content = ReadWorkbookFile(fileName, limits.MaxFileBytes);
     if (content.startsWith(ZipSignature))
-        return std::make_unique<TXlsxWorkbook>(fileName, std::move(content));
+        return std::make_unique<TXlsxWorkbook>(fileName, std::move(content), limits);
     if (content.startsWith(Ole2Signature))
-        return std::make_unique<TXlsWorkbook>(fileName, content);
+        return std::make_unique<TXlsWorkbook>(fileName, content, limits);
     throw WorkbookError(fileName, QStringLiteral("the file is neither an .xlsx nor an .xls workbook"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "excel/Limits.h"
 #include "excel/WorkSheet.h"
 
 #include <QString>
@@ -15,5 +16,6 @@ public:
 };
 
 // Opens an .xlsx or .xls workbook, told apart by the file's first bytes (ZIP or OLE2
-// signature). Raises Exception naming the file and what is wrong.
-std::unique_ptr<TWorkbook> OpenWorkbook(const QString& fileName);
+// signature), to be read within the limits. Raises Exception naming the file and what is
+// wrong.
+std::unique_ptr<TWorkbook> OpenWorkbook(const QString& fileName, const TWorkbookLimits& limits = {});

@@ -51,11 +51,12 @@ enum TFormulaResult : quint8 { frString = 0, frBoolean = 1, frError = 2, frEmpty
 class TSheetReader
 {
 public:
-    TSheetReader(
-        const QByteArray& stream, const TXlsFormat& format, const std::vector<QString>& sharedStrings)
+    TSheetReader(const QByteArray& stream, const TXlsFormat& format,
+        const std::vector<QString>& sharedStrings, qint64 maxCells)
         : FStream(stream)
         , FFormat(format)
         , FSharedStrings(sharedStrings)
+        , FMaxCells(maxCells)
     { }
 
     TRangeValue Read(quint32 offset);
@@ -74,6 +75,7 @@ private:
     const QByteArray& FStream;
     const TXlsFormat& FFormat;
     const std::vector<QString>& FSharedStrings;
+    const qint64 FMaxCells;
     // The cells at their sheet positions, cropped to the used range at the end.
     TRangeValue FCells {ExcelLimits::MaxSheetRows, ExcelLimits::MaxSheetColumns};
     qint64 FCellCount = 0;
@@ -277,9 +279,8 @@ void TSheetReader::Store(TBiffReader& reader, TCellPosition position, TCell cell
 {
     if (cell.IsEmpty())
         return;
-    if (++FCellCount > ExcelLimits::MaxCellsPerSheet)
-        throw reader.Error(
-            QStringLiteral("more than %1 cells hold values").arg(ExcelLimits::MaxCellsPerSheet));
+    if (++FCellCount > FMaxCells)
+        throw reader.Error(QStringLiteral("more than %1 cells hold values").arg(FMaxCells));
     if (!FBounds) {
         FBounds = TCellArea {position, position};
     } else {
@@ -294,7 +295,7 @@ void TSheetReader::Store(TBiffReader& reader, TCellPosition position, TCell cell
 } // namespace
 
 TRangeValue ReadXlsSheet(const QByteArray& stream, quint32 offset, const TXlsFormat& format,
-    const std::vector<QString>& sharedStrings)
+    const std::vector<QString>& sharedStrings, qint64 maxCells)
 {
-    return TSheetReader(stream, format, sharedStrings).Read(offset);
+    return TSheetReader(stream, format, sharedStrings, maxCells).Read(offset);
 }

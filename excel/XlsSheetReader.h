@@ -13,6 +13,7 @@ struct TXlsFormat
 };
 
 // The used range of the worksheet whose substream starts at offset (a BOF record) in the
-// workbook stream. Raises Exception naming the damaged record and its offset.
+// workbook stream; more than maxCells cells with values are refused. Raises Exception naming
+// the damaged record and its offset.
 TRangeValue ReadXlsSheet(const QByteArray& stream, quint32 offset, const TXlsFormat& format,
-    const std::vector<QString>& sharedStrings);
+    const std::vector<QString>& sharedStrings, qint64 maxCells);

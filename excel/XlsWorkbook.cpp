@@ -3,7 +3,6 @@
 #include "excel/BiffRecords.h"
 #include "excel/CachedWorkSheet.h"
 #include "excel/CompoundFile.h"
-#include "excel/Limits.h"
 #include "excel/WorkbookError.h"
 #include "excel/XlsSheetReader.h"
 
@@ -28,6 +27,7 @@ struct TSheetEntry
 struct TXlsSource
 {
     QString FileName;
+    TWorkbookLimits Limits;
     QByteArray Stream;
     TXlsFormat Format;
     std::vector<QString> SharedStrings;
@@ -50,15 +50,15 @@ TXlsFormat ReadBof(const TBiffRecord& record)
             .arg(version, 4, 16, QLatin1Char('0')));
 }
 
-std::vector<QString> ReadSharedStrings(std::vector<TBiffRecord> records)
+std::vector<QString> ReadSharedStrings(std::vector<TBiffRecord> records, qint64 maxStrings)
 {
     TBiffReader reader(std::move(records));
     reader.U32(); // the number of references to the strings
     const quint32 count = reader.U32();
-    if (count > ExcelLimits::MaxSharedStrings)
+    if (count > maxStrings)
         throw reader.Error(QStringLiteral("the shared string table claims %1 strings, more than %2")
                                .arg(count)
-                               .arg(ExcelLimits::MaxSharedStrings));
+                               .arg(maxStrings));
     if (quint64 {count} * SmallestSharedString > reader.BytesLeft())
         throw reader.Error(
             QStringLiteral("the shared string table claims %1 strings, more than its %2 bytes hold")
@@ -113,7 +113,7 @@ TGlobals ReadGlobals(TXlsSource& source)
             std::vector<TBiffRecord> records {record};
             while (walk.NextId() == briContinue && walk.Next(record))
                 records.push_back(record);
-            source.SharedStrings = ReadSharedStrings(std::move(records));
+            source.SharedStrings = ReadSharedStrings(std::move(records), source.Limits.MaxSharedStrings);
             break;
         }
         default:
@@ -135,7 +135,8 @@ public:
 private:
     TRangeValue ReadUsedRange() const override
     {
-        return ReadXlsSheet(FSource.Stream, FOffset, FSource.Format, FSource.SharedStrings);
+        return ReadXlsSheet(
+            FSource.Stream, FOffset, FSource.Format, FSource.SharedStrings, FSource.Limits.MaxCellsPerSheet);
     }
 
     const TXlsSource& FSource;
@@ -163,8 +164,8 @@ void ReadWorkbook(TXlsSource& source, const QByteArray& content, TWorkSheetList&
 
 } // namespace
 
-TXlsWorkbook::TXlsWorkbook(const QString& fileName, const QByteArray& content)
-    : FSource(std::make_unique<TXlsSource>(TXlsSource {fileName, {}, {}, {}}))
+TXlsWorkbook::TXlsWorkbook(const QString& fileName, const QByteArray& content, const TWorkbookLimits& limits)
+    : FSource(std::make_unique<TXlsSource>(TXlsSource {fileName, limits, {}, {}, {}}))
 {
     ReadWorkbookPart(fileName, [&] { ReadWorkbook(*FSource, content, FSheets); });
 }

@@ -9,7 +9,8 @@
 
 struct TXlsSource;
 
-// An .xls workbook (BIFF 8, and BIFF 5/7 of older versions) read from the bytes of its file.
+// An .xls workbook (BIFF 8, and BIFF 5/7 of older versions) read from the bytes of its file,
+// within the limits.
 // Opening reads the workbook stream of the compound file and its global records: the
 // worksheets in order (hidden ones too; chart sheets and macro sheets are no worksheets),
 // the code page and the shared strings. Each worksheet's cells are read on its first
@@ -20,7 +21,7 @@ struct TXlsSource;
 class TXlsWorkbook final : public TWorkbook
 {
 public:
-    TXlsWorkbook(const QString& fileName, const QByteArray& content);
+    TXlsWorkbook(const QString& fileName, const QByteArray& content, const TWorkbookLimits& limits);
     ~TXlsWorkbook() override;
 
     TWorkSheets& Worksheets() override;

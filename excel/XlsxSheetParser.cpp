@@ -42,11 +42,12 @@ template<class TNumber> std::optional<TNumber> ParseNumber(std::string_view text
 class TSheetParser
 {
 public:
-    TSheetParser(TXlsxXmlPart& part, const std::vector<QString>& sharedStrings)
+    TSheetParser(TXlsxXmlPart& part, const std::vector<QString>& sharedStrings, qint64 maxCells)
         : FPart(part)
         , FSharedStrings(sharedStrings)
+        , FMaxCells(maxCells)
     {
-        FCells.Reserve(std::min(part.ContainerGrandchildren(), ExcelLimits::MaxCellsPerSheet));
+        FCells.Reserve(std::min(part.ContainerGrandchildren(), maxCells));
     }
 
     TRangeValue Parse();
@@ -63,6 +64,7 @@ private:
 
     TXlsxXmlPart& FPart;
     const std::vector<QString>& FSharedStrings;
+    const qint64 FMaxCells;
     std::optional<TCellArea> FDimension;
     int FLastRow = 0;
     // The cells at their sheet positions, cropped to the used range at the end.
@@ -191,9 +193,8 @@ TCell TSheetParser::BooleanCell(std::string_view text, TCellPosition position) c
 
 void TSheetParser::Store(TCellPosition position, TCell value)
 {
-    if (++FCellCount > ExcelLimits::MaxCellsPerSheet)
-        throw FPart.Error(
-            QStringLiteral("more than %1 cells hold values").arg(ExcelLimits::MaxCellsPerSheet));
+    if (++FCellCount > FMaxCells)
+        throw FPart.Error(QStringLiteral("more than %1 cells hold values").arg(FMaxCells));
     FBounds.First.Row = std::min(FBounds.First.Row, position.Row);
     FBounds.First.Column = std::min(FBounds.First.Column, position.Column);
     FBounds.Last.Row = std::max(FBounds.Last.Row, position.Row);
@@ -208,9 +209,9 @@ Exception TSheetParser::CellError(TCellPosition position, const QString& problem
 
 } // namespace
 
-TRangeValue ParseWorksheet(
-    const QString& partName, std::vector<char> xml, const std::vector<QString>& sharedStrings)
+TRangeValue ParseWorksheet(const QString& partName, std::vector<char> xml,
+    const std::vector<QString>& sharedStrings, qint64 maxCells)
 {
     TXlsxXmlPart part(partName, std::move(xml), "worksheet", "sheetData");
-    return TSheetParser(part, sharedStrings).Parse();
+    return TSheetParser(part, sharedStrings, maxCells).Parse();
 }

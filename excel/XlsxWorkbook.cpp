@@ -15,12 +15,14 @@
 // What the worksheets of a workbook read from: the archive and the shared strings.
 struct TXlsxPackage
 {
-    TXlsxPackage(QString fileName, QByteArray content)
+    TXlsxPackage(QString fileName, QByteArray content, const TWorkbookLimits& limits)
         : FileName(std::move(fileName))
-        , Archive(std::move(content))
+        , Limits(limits)
+        , Archive(std::move(content), limits.Zip)
     { }
 
     QString FileName;
+    TWorkbookLimits Limits;
     TZipArchive Archive;
     std::vector<QString> SharedStrings;
 };
@@ -125,7 +127,8 @@ public:
 private:
     TRangeValue ReadUsedRange() const override
     {
-        return ParseWorksheet(FPartName, FPackage.Archive.Read(FPartName), FPackage.SharedStrings);
+        return ParseWorksheet(FPartName, FPackage.Archive.Read(FPartName), FPackage.SharedStrings,
+            FPackage.Limits.MaxCellsPerSheet);
     }
 
     TXlsxPackage& FPackage;
@@ -138,7 +141,8 @@ void ReadWorkbook(TXlsxPackage& package, TWorkSheetList& sheets)
     const std::vector<TSheetEntry> entries = ReadSheetEntries(package.Archive);
     const TRelationships relationships = ReadRelationships(package.Archive);
     if (const std::optional<QString> part = SharedStringsPart(relationships))
-        package.SharedStrings = ReadSharedStrings(*part, package.Archive.Read(*part));
+        package.SharedStrings
+            = ReadSharedStrings(*part, package.Archive.Read(*part), package.Limits.MaxSharedStrings);
 
     for (const TSheetEntry& entry : entries) {
         const auto found = relationships.find(entry.RelationshipId);
@@ -158,9 +162,9 @@ void ReadWorkbook(TXlsxPackage& package, TWorkSheetList& sheets)
 
 } // namespace
 
-TXlsxWorkbook::TXlsxWorkbook(const QString& fileName, QByteArray content)
+TXlsxWorkbook::TXlsxWorkbook(const QString& fileName, QByteArray content, const TWorkbookLimits& limits)
     : FPackage(ReadWorkbookPart(
-        fileName, [&] { return std::make_unique<TXlsxPackage>(fileName, std::move(content)); }))
+        fileName, [&] { return std::make_unique<TXlsxPackage>(fileName, std::move(content), limits); }))
 {
     ReadWorkbookPart(fileName, [this] { ReadWorkbook(*FPackage, FSheets); });
 }

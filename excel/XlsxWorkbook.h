@@ -9,13 +9,13 @@
 
 struct TXlsxPackage;
 
-// An .xlsx workbook read from the bytes of its file. Opening reads the list of worksheets
-// and the shared strings; each worksheet's cells are read on its first UsedRangeValue().
-// Failures raise Exception naming the file and the problem.
+// An .xlsx workbook read from the bytes of its file, within the limits. Opening reads the
+// list of worksheets and the shared strings; each worksheet's cells are read on its first
+// UsedRangeValue(). Failures raise Exception naming the file and the problem.
 class TXlsxWorkbook final : public TWorkbook
 {
 public:
-    TXlsxWorkbook(const QString& fileName, QByteArray content);
+    TXlsxWorkbook(const QString& fileName, QByteArray content, const TWorkbookLimits& limits);
     ~TXlsxWorkbook() override;
 
     TWorkSheets& Worksheets() override;

@@ -10,14 +10,6 @@
 
 struct zip;
 
-// Decompression bounds for the entries read from one archive.
-struct TZipLimits
-{
-    qint64 MaxTotalBytes = ExcelLimits::MaxTotalDecompressedBytes;
-    qint64 MaxRatio = ExcelLimits::MaxCompressionRatio;
-    qint64 RatioFloorBytes = ExcelLimits::CompressionRatioFloorBytes;
-};
-
 // A ZIP archive held in memory, read entry by entry. All entries read count towards one
 // total decompressed size, and an entry may not decompress far beyond its compressed size.
 // Both are checked against the bytes really produced, not the sizes the archive claims.

@@ -12,16 +12,11 @@ QString FromStd(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString FullCode(const TCodeGroups& code)
-{
-    return TOBISData::OBISCodeToOBISStr(ToOBISCode(code));
-}
-
 // "1.0.1.8.0.255: description", the error, and the notes of the name; the first note takes the
 // code's place when nothing else names it.
-void AddName(const TReadoutEntry& entry, const TCodeName& name, QStringList& notes)
+void AddName(const TCodeName& name, QStringList& notes)
 {
-    const QString code = FullCode(*entry.Code);
+    const QString& code = name.FullCode;
     if (!name.Description.isEmpty())
         notes.append(code + QStringLiteral(": ") + name.Description);
     else if (!name.Error.isEmpty())
@@ -62,7 +57,7 @@ QStringList EntryNotes(const TReadoutEntry& entry, const TCodeName* name)
 {
     QStringList notes;
     if (entry.Code && name)
-        AddName(entry, *name, notes);
+        AddName(*name, notes);
     if (IsTextLine(entry)) {
         for (const TEntryValue& value : entry.Values) {
             if (value.Text)
@@ -87,6 +82,23 @@ QStringList AnnotatedLines(const TReadoutEntry& entry, const TCodeName* name)
     for (const QString& note : EntryNotes(entry, name))
         lines.append(indent + QStringLiteral("    ") + note);
     return lines;
+}
+
+TAnnotatedText AnnotateReadout(
+    const QByteArray& readout, const TReadoutOptions& options, const TOBISData& database)
+{
+    std::vector<TReadoutEntry> entries;
+    TReadoutReader reader(options, [&entries](TReadoutEntry entry) { entries.push_back(std::move(entry)); });
+    reader.Feed(BytesOf(std::string_view(readout.constData(), static_cast<std::size_t>(readout.size()))));
+    reader.Finish();
+    TCodeNames names(database);
+    names.NameCodes(entries);
+    TAnnotatedText text;
+    for (const TReadoutEntry& entry : entries) {
+        text.Lines.append(AnnotatedLines(entry, entry.Code ? names.Find(*entry.Code) : nullptr));
+        text.Faulty = text.Faulty || IsFaulty(entry);
+    }
+    return text;
 }
 
 bool IsFaulty(const TReadoutEntry& entry)

@@ -2,6 +2,9 @@
 
 #include "frontend/CodeNames.h"
 #include "readout/Entry.h"
+#include "readout/ReadoutReader.h"
+
+#include <QByteArray>
 
 #include <QString>
 #include <QStringList>
@@ -25,3 +28,12 @@ QString ProblemText(const TReadoutEntry& entry, const TProblem& problem);
 
 // Whether the entry says the readout is wrong: a problem, or a check that does not hold.
 bool IsFaulty(const TReadoutEntry& entry);
+
+// A readout held whole, annotated as annotate prints it, its codes named from the database.
+struct TAnnotatedText
+{
+    QStringList Lines;
+    bool Faulty = false; // some entry says the readout is wrong
+};
+TAnnotatedText AnnotateReadout(
+    const QByteArray& readout, const TReadoutOptions& options, const TOBISData& database);

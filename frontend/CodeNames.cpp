@@ -1,5 +1,6 @@
 #include "frontend/CodeNames.h"
 
+#include "frontend/Descriptions.h"
 #include "frontend/ReadoutCodes.h"
 #include "obisdata/CodeNotation.h"
 #include "support/Exception.h"
@@ -32,14 +33,10 @@ QStringList ManufacturerNotes(const TOBISCode& code)
     return notes;
 }
 
-bool IsNotFound(const QString& description)
-{
-    return description.startsWith(QStringLiteral("Not found "));
-}
-
 TCodeName OutsideMediaName(const TCodeGroups& code)
 {
     TCodeName name;
+    name.FullCode = TOBISData::OBISCodeToOBISStr(ToOBISCode(code));
     name.Description = ReadoutCodeText(code);
     if (name.Description.isEmpty())
         name.Notes.append(
@@ -92,10 +89,11 @@ void TCodeNames::Describe(const TOBISData& database, const TCodeSelection& codes
 {
     for (const TOBISCode& code : codes) {
         TCodeName name;
+        name.FullCode = TOBISData::OBISCodeToOBISStr(code);
         name.Notes = ManufacturerNotes(code);
         try {
             const QString description = database.GetOBISText(code);
-            if (!IsNotFound(description))
+            if (IsCovered(database, code))
                 name.Description = description;
             else if (name.Notes.isEmpty())
                 name.Error = description;

@@ -14,6 +14,7 @@
 // What is known of a code a readout carries.
 struct TCodeName
 {
+    QString FullCode; // "1.0.1.8.0.255"
     QString Description; // what the database (or the table of readout codes) says; empty when nothing
     QString Error; // why the code cannot be described ("Not found 1.0.1.8.0.255"); empty when it can
     QStringList Notes; // that a value group is manufacturer-specific, where the text comes from

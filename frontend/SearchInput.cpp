@@ -1,5 +1,7 @@
 #include "frontend/SearchInput.h"
 
+#include "support/Exception.h"
+#include "support/HexString.h"
 #include "support/IntegerText.h"
 
 std::optional<quint8> ReadFieldValue(const QString& text, bool hex)
@@ -8,6 +10,34 @@ std::optional<quint8> ReadFieldValue(const QString& text, bool hex)
     if (!value || *value < 0 || *value > 255)
         return std::nullopt;
     return static_cast<quint8>(*value);
+}
+
+QString FieldValueProblem(QChar letter, const QString& text, bool hex)
+{
+    return QStringLiteral("Field %1: \"%2\" is not %3")
+        .arg(letter, text,
+            hex ? QStringLiteral("a hexadecimal number from 00 to FF")
+                : QStringLiteral("a number from 0 to 255"));
+}
+
+TPastedCode ReadPastedCode(const QString& clipboardText)
+{
+    constexpr qsizetype codeLength = 12; // six bytes
+    const QString text = clipboardText.trimmed();
+    const auto refused = [&text](const QString& why) {
+        return TPastedCode {
+            text, QStringLiteral("The clipboard text is not a code of 12 hexadecimal digits: ") + why};
+    };
+    if (text.isEmpty())
+        return {text, QStringLiteral("The clipboard holds no text to paste")};
+    try {
+        HexStrToByteStr(text);
+    } catch (const Exception& e) {
+        return refused(e.Message());
+    }
+    if (text.size() != codeLength)
+        return refused(QStringLiteral("it has %1 characters").arg(text.size()));
+    return {text, {}};
 }
 
 TSearchWords ReadWords(const QString& text)

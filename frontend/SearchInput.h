@@ -11,6 +11,20 @@
 // digits only. Empty when the text does not convert or the value lies outside 0..255.
 std::optional<quint8> ReadFieldValue(const QString& text, bool hex);
 
+// Why a field box that ReadFieldValue refuses holds no value, for the status bar:
+// Field C: "256" is not a number from 0 to 255.
+QString FieldValueProblem(QChar letter, const QString& text, bool hex);
+
+// A code pasted as a hexadecimal octet string: the clipboard text without the blanks and line
+// breaks around it, accepted when it reads as hexadecimal bytes and is exactly 12 characters
+// long (blanks inside count). Problem says why a text is not accepted; it is empty otherwise.
+struct TPastedCode
+{
+    QString Text;
+    QString Problem;
+};
+TPastedCode ReadPastedCode(const QString& clipboardText);
+
 // The plus and minus entries of the text box. Entries are separated by blanks; a "-" before
 // an entry makes it a minus entry; a double quote starts a phrase that runs to the next
 // double quote and keeps both quotes.

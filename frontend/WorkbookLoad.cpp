@@ -44,12 +44,8 @@ void LoadExcelFile(TOBISData& Database, const QString& FileName, const TLogProc&
         workbook = OpenWorkbook(FileName);
         LogHeader(workbook->Worksheets(), AddLogLine);
     } catch (const Exception& e) {
-        AddLogLine(QStringLiteral("*** Microsoft Excel could not be found on this system, or"));
-        AddLogLine(
-            QStringLiteral("*** A document named %1 is already open, please close it before running Kestrune")
-                .arg(FileName));
-        // The two lines above are what users of the program have always seen; the reader
-        // knows what really went wrong.
+        // No spreadsheet program is involved: the reader's own account says what failed (the
+        // file is missing or unreadable, is not a workbook, or is damaged).
         AddLogLine(QStringLiteral("*** ") + e.Message());
         throw ESilentAbort();
     }
@@ -65,5 +61,10 @@ void LoadExcelFile(TOBISData& Database, const QString& FileName, const TLogProc&
     }
     Database.TakeMediaLists(imported);
     AddLogLine(QString());
-    AddLogLine(QStringLiteral("Click the 'Search' button to display all the available OBIS codes"));
+    AddLogLine(SearchHint());
+}
+
+QString SearchHint()
+{
+    return QStringLiteral("Click the 'Search' button to display all the available OBIS codes");
 }

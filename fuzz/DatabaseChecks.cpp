@@ -1,5 +1,6 @@
 #include "fuzz/DatabaseChecks.h"
 
+#include "frontend/DatabaseSource.h"
 #include "fuzz/FuzzCheck.h"
 #include "support/Exception.h"
 
@@ -11,16 +12,6 @@
 namespace {
 
 constexpr qsizetype MaxFullyCheckedDefinitions = 20'000;
-
-qsizetype DefinitionCount(const TOBISData& database)
-{
-    qsizetype count = 0;
-    for (const auto& media : database.AllMediaData) {
-        if (media)
-            count += static_cast<qsizetype>(media->Items.size());
-    }
-    return count;
-}
 
 void CheckResultLines(const TOBISData& database)
 {

@@ -139,7 +139,8 @@ void TOBISData::DumpStream(QIODevice& S, const QString& FileName)
     }
     if (bytes.Size() % 16 != 0)
         dump.append("\r\n");
-    if (file.write(dump) != dump.size())
+    // A small dump only stays in the file's buffer until it is flushed.
+    if (file.write(dump) != dump.size() || !file.flush())
         throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(FileName, file.errorString()));
 }
 

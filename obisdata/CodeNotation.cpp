@@ -1,5 +1,6 @@
 #include "obisdata/CodeNotation.h"
 
+#include "obisdata/AsciiText.h"
 #include "support/Exception.h"
 
 #include <QStringList>
@@ -19,24 +20,6 @@ struct ENotation
     std::string What;
 };
 
-std::string_view Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(Blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(char c)
-{
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 bool IsDecimal(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
@@ -45,13 +28,6 @@ bool IsDecimal(std::string_view text)
 bool IsHexadecimal(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), IsHexDigit);
-}
-
-int HexDigitValue(char c)
-{
-    if (IsDigit(c))
-        return c - '0';
-    return (c | 0x20) - 'a' + 10;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator)
@@ -268,7 +244,7 @@ TCodeGroups ReadGroups(std::string_view text, const TMediaGroups& media)
 TNotationReading ReadNotation(std::string_view text, const TMediaGroups& media)
 {
     try {
-        return {ReadGroups(Trimmed(text), media), {}};
+        return {ReadGroups(Trimmed(text, Blanks), media), {}};
     } catch (const ENotation& e) {
         return {std::nullopt, "Cannot read \"" + std::string(text) + "\" as an OBIS code: " + e.What};
     }

@@ -135,7 +135,7 @@ private:
     std::unique_ptr<TValue> ReadCodeField(TLexicalAnalyser& L, const QString& field) const;
     std::unique_ptr<TValue> ReadOptionalPattern(TLexicalAnalyser& L, int index) const;
     void StoreItem(std::unique_ptr<TOBISItemData> item, TLexicalAnalyser& L) const;
-    void StoreAmpersAndItem(std::unique_ptr<TOBISItemData> item) const;
+    void StoreAmpersAndItem(std::unique_ptr<TOBISItemData> item, const TValue& media) const;
     void ProcessVariableLine() const;
     void ProcessTableLine(const QString& marker) const;
 
@@ -240,13 +240,24 @@ std::unique_ptr<TValue> TLineProcessor::ReadOptionalPattern(TLexicalAnalyser& L,
     return std::make_unique<TValue>(TValue::Create(L));
 }
 
+// The media an "&" names: those of the pattern that follows it, or every media. Text after the
+// "&" that does not begin with a number is not read.
+TValue AmpersAndMedia(TLexicalAnalyser& L)
+{
+    L.Next();
+    if (L.Token() == TLexicalToken::toIntConst && !StandsOnIllegalChar(L))
+        return TValue::Create(L);
+    return TValue::CreateRange(0, MediaCount - 1);
+}
+
 // Field A decides where the item goes: the media whose number its pattern covers, or, for
-// "&" on media 0, media 0 and a copy into every other media list that exists.
+// "&" on media 0, media 0 and a copy into every other media list that exists (with a pattern
+// after the "&", only the media it covers).
 void TLineProcessor::StoreItem(std::unique_ptr<TOBISItemData> item, TLexicalAnalyser& L) const
 {
     SetField(L, FFields[FieldA]);
     if (L.Token() == TLexicalToken::toAmpersAnd && !StandsOnIllegalChar(L) && FMedia == 0) {
-        StoreAmpersAndItem(std::move(item));
+        StoreAmpersAndItem(std::move(item), AmpersAndMedia(L));
         return;
     }
     const TValue fieldA = TValue::Create(L);
@@ -259,12 +270,12 @@ void TLineProcessor::StoreItem(std::unique_ptr<TOBISItemData> item, TLexicalAnal
     Media(FMedia).Items.push_back(std::move(item));
 }
 
-void TLineProcessor::StoreAmpersAndItem(std::unique_ptr<TOBISItemData> item) const
+void TLineProcessor::StoreAmpersAndItem(std::unique_ptr<TOBISItemData> item, const TValue& covered) const
 {
     item->Values.SetValue(TColumn::A, std::make_unique<TValue>(TValue::CreateSingle(0)));
-    std::vector<std::unique_ptr<TOBISItemData>> copies;
     for (int media = 1; media < MediaCount; ++media) {
-        if (!FDatabase.AllMediaData[static_cast<std::size_t>(media)])
+        if (!FDatabase.AllMediaData[static_cast<std::size_t>(media)]
+            || !covered.HasElement(static_cast<quint8>(media)))
             continue;
         auto copy = item->Clone();
         copy->IsAmpersAndExpansion = true;
@@ -272,7 +283,8 @@ void TLineProcessor::StoreAmpersAndItem(std::unique_ptr<TOBISItemData> item) con
             TColumn::A, std::make_unique<TValue>(TValue::CreateSingle(static_cast<quint8>(media))));
         Media(media).Items.push_back(std::move(copy));
     }
-    Media(0).Items.push_back(std::move(item));
+    if (covered.HasElement(0))
+        Media(0).Items.push_back(std::move(item));
 }
 
 // def: "NAME = pattern" in field 1.

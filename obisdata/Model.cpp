@@ -141,7 +141,7 @@ namespace {
 // Replaces the definition by one copy per row of its first referenced table that its pattern
 // allows, appended to pending; counts the definitions there will be.
 void ExpandFirstReference(const TPendingItem& current, qsizetype k, const TTable& table,
-    std::deque<TPendingItem>& pending, std::size_t& definitionCount)
+    std::deque<TPendingItem>& pending, std::size_t& definitionCount, std::size_t maxDefinitions)
 {
     const TOBISItemData& item = *current.Item;
     const QChar digit = item.Texts[k][1];
@@ -158,11 +158,11 @@ void ExpandFirstReference(const TPendingItem& current, qsizetype k, const TTable
         const auto value = static_cast<quint8>(v);
         if (!pattern.HasElement(value))
             continue;
-        if (++definitionCount > MaxExpandedDefinitions)
+        if (++definitionCount > maxDefinitions)
             throw Exception(QStringLiteral("Table %1 on line %2 makes more than %3 definitions")
                                 .arg(digit)
                                 .arg(item.LineNr)
-                                .arg(MaxExpandedDefinitions));
+                                .arg(maxDefinitions));
         auto copy = item.Clone();
         copy->Values.SetValue(column, std::make_unique<TValue>(TValue::CreateSingle(value)));
         copy->Texts[k] = table.Entries[v].Text;
@@ -174,6 +174,11 @@ void ExpandFirstReference(const TPendingItem& current, qsizetype k, const TTable
 } // namespace
 
 void TOBISMediaData::ExpandTables()
+{
+    ExpandTables(MaxExpandedDefinitions);
+}
+
+void TOBISMediaData::ExpandTables(std::size_t MaxDefinitions)
 {
     // The definitions are examined in list order, copies being appended at the end and
     // examined in their turn; a definition that refers to a table is replaced by its copies.
@@ -198,7 +203,7 @@ void TOBISMediaData::ExpandTables()
                 throw Exception(QStringLiteral("Line %1 refers to table %2, which is not defined")
                                     .arg(item.LineNr)
                                     .arg(digit));
-            ExpandFirstReference(pending.front(), k, *table, pending, definitionCount);
+            ExpandFirstReference(pending.front(), k, *table, pending, definitionCount, MaxDefinitions);
             pending.pop_front();
             --definitionCount;
         }

@@ -113,8 +113,10 @@ public:
 
     TTableRangeSet GetExistingTables() const;
     // Replaces every definition whose text refers to a table ("$" and a digit at the start of
-    // a text) by one copy per table row its pattern allows.
+    // a text) by one copy per table row its pattern allows; raises when the list would hold
+    // more than MaxExpandedDefinitions (Limits.h), or MaxDefinitions, definitions.
     void ExpandTables();
+    void ExpandTables(std::size_t MaxDefinitions);
     // The description of the code from the first definition that covers it.
     QString GetOBISText(const TOBISCode& OBISCode) const;
 

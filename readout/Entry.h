@@ -1,6 +1,6 @@
 #pragma once
 
-#include "obisdata/CodeNotation.h"
+#include "obisdata/CodeGroups.h"
 
 #include <cstddef>
 #include <cstdint>

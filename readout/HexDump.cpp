@@ -1,31 +1,10 @@
 #include "readout/HexDump.h"
 
+#include "obisdata/AsciiText.h"
+
 #include <algorithm>
 
 namespace {
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(char c)
-{
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-int HexDigitValue(char c)
-{
-    return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
-}
-
-std::string_view Trimmed(std::string_view text, std::string_view blanks = " \t")
-{
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 // Splits text at any run of the separators.
 std::vector<std::string_view> Words(std::string_view text, std::string_view separators)

@@ -114,8 +114,7 @@ void TReadoutReader::Decide(bool final)
         FBinary = std::make_unique<TBinaryScanner>(BinaryFormats(FOptions), FSink);
         FBinary->Feed(BytesOf(FPending));
         FPending.clear();
-    } else if (final || FPending.size() >= SampleSize
-        || FPending.find_first_of("\r\n") != std::string::npos) {
+    } else if (final || FPending.size() >= SampleSize) {
         FKind = TKind::Text;
     }
 }

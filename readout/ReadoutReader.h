@@ -16,12 +16,12 @@ struct TReadoutOptions
 // Any meter readout, text or binary, read as it arrives: each entry goes to the sink as soon as
 // its line, file or frame is whole.
 //
-// The first bytes tell the kind of input. Bytes that no text readout holds (control characters
-// other than tab, line ends, STX and ETX; bytes that are not UTF-8) make it a binary capture, read
-// frame by frame. Otherwise it is text, read line by line: a line that spells bytes in hexadecimal
-// (see HexDumpLine) feeds the binary frames those bytes make up, when it has seven or more octets,
-// may begin a frame, or goes on with a frame not yet whole; every other line is a line of a text
-// readout.
+// The first 256 bytes (or all, when there are fewer) tell the kind of input, however they arrive.
+// Bytes that no text readout holds (control characters other than tab, line ends, STX and ETX;
+// bytes that are not UTF-8) make it a binary capture, read frame by frame. Otherwise it is text, read line by
+// line: a line that spells bytes in hexadecimal (see HexDumpLine) feeds the binary frames those bytes make
+// up, when it has seven or more octets, may begin a frame, or goes on with a frame not yet whole; every other
+// line is a line of a text readout.
 class TReadoutReader
 {
 public:

@@ -156,6 +156,17 @@ void ReadValue(const TSmlNode& value, int unit, int scaler, const TListContext& 
     entry.Values.push_back(std::move(read));
 }
 
+// A scaler is a power of ten of one signed byte; any other is damage, not a reason to write
+// millions of zeros.
+int Scaler(const TSmlNode& scaler)
+{
+    if (scaler.IsAbsent())
+        return 0;
+    if (!scaler.IsNumber() || scaler.Signed() < -128 || scaler.Signed() > 127)
+        throw Damage(scaler, "a scaler that is no integer of -128 to 127");
+    return static_cast<int>(scaler.Signed());
+}
+
 // One entry of a value list: code, status, time, unit, scaler, value, signature.
 TReadoutEntry ListEntry(const TSmlNode& node, const TListContext& context)
 {
@@ -182,9 +193,8 @@ TReadoutEntry ListEntry(const TSmlNode& node, const TListContext& context)
         entry.Problems.push_back(
             {TProblemKind::Code, context.InputOffset(name.Offset), "the object name is no code of 6 bytes"});
     }
-    const int unitCode = unit.IsNumber() ? static_cast<int>(unit.Unsigned()) : 255;
-    const int scalerValue = scaler.IsNumber() ? static_cast<int>(scaler.Signed()) : 0;
-    ReadValue(value, unitCode, scalerValue, context, entry);
+    const int unitCode = unit.IsNumber() && unit.Unsigned() <= 255 ? static_cast<int>(unit.Unsigned()) : 255;
+    ReadValue(value, unitCode, Scaler(scaler), context, entry);
     if (status.IsNumber())
         entry.Notes.push_back("status 0x"
             + HexDigits(static_cast<std::uint32_t>(status.Unsigned()),

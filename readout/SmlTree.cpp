@@ -1,8 +1,13 @@
 #include "readout/SmlTree.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int DeepestNesting = 16;
+// Room made for the elements of a list before they are read: enough for the lists of real files,
+// small enough that counts of a damaged file claim nothing.
+constexpr std::size_t LargestReservation = 16;
 
 struct TTypeLength
 {
@@ -45,6 +50,7 @@ TSmlNode ReadList(TBytes bytes, std::size_t& at, const TTypeLength& field, int d
             "a list of " + std::to_string(field.Length) + " elements" + " where only " + std::to_string(left)
                 + " bytes are left"};
     at += field.FieldSize;
+    node.Items.reserve(std::min<std::size_t>(field.Length, LargestReservation));
     for (std::size_t item = 0; item < field.Length; ++item)
         node.Items.push_back(ReadNode(bytes, at, depth + 1));
     node.Size = at - node.Offset;

@@ -43,17 +43,17 @@ std::size_t TelegramEnd(TBytes text)
     return 0;
 }
 
-void ReadText(TBytes frame, std::size_t offset, const TMediaGroups& media, const TEntrySink& sink)
-{
-    ReadTextReadout(
-        std::string_view(reinterpret_cast<const char*>(frame.data()), frame.size()), offset, media, sink);
-}
-
 } // namespace
 
-TTelegramFormat::TTelegramFormat(const TMediaGroups& media)
+TTextFrameFormat::TTextFrameFormat(const TMediaGroups& media)
     : FMedia(media)
 { }
+
+void TTextFrameFormat::Decode(TBytes frame, std::size_t offset, const TEntrySink& sink)
+{
+    ReadTextReadout(
+        std::string_view(reinterpret_cast<const char*>(frame.data()), frame.size()), offset, FMedia, sink);
+}
 
 TBinaryFormat::TFitting TTelegramFormat::Fit(TBytes bytes, bool final) const
 {
@@ -73,15 +73,6 @@ TBinaryFormat::TFitting TTelegramFormat::Fit(TBytes bytes, bool final) const
     return {stopped || final ? TFit::Frame : TFit::More, text.size()};
 }
 
-void TTelegramFormat::Decode(TBytes frame, std::size_t offset, const TEntrySink& sink)
-{
-    ReadText(frame, offset, FMedia, sink);
-}
-
-TDataBlockFormat::TDataBlockFormat(const TMediaGroups& media)
-    : FMedia(media)
-{ }
-
 TBinaryFormat::TFitting TDataBlockFormat::Fit(TBytes bytes, bool final) const
 {
     if (bytes.empty() || bytes[0] != STX)
@@ -99,9 +90,4 @@ TBinaryFormat::TFitting TDataBlockFormat::Fit(TBytes bytes, bool final) const
     if (stopped || final)
         return {holdsLine ? TFit::Frame : TFit::None, textEnd};
     return {TFit::More, textEnd};
-}
-
-void TDataBlockFormat::Decode(TBytes frame, std::size_t offset, const TEntrySink& sink)
-{
-    ReadText(frame, offset, FMedia, sink);
 }

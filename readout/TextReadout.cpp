@@ -1,5 +1,6 @@
 #include "readout/TextReadout.h"
 
+#include "obisdata/AsciiText.h"
 #include "readout/ByteText.h"
 #include "readout/Crc.h"
 
@@ -23,27 +24,9 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(char c)
-{
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 bool IsLetterOrDigit(char c)
 {
     return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // The STX and blanks before what the line says.
@@ -126,7 +109,8 @@ std::optional<std::string> SpelledHexadecimal(std::string_view value)
         return std::nullopt;
     std::vector<std::uint8_t> bytes;
     for (std::size_t at = 0; at < digits.size(); at += 2)
-        bytes.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(at, 2), nullptr, 16)));
+        bytes.push_back(
+            static_cast<std::uint8_t>(HexDigitValue(digits[at]) * 16 + HexDigitValue(digits[at + 1])));
     return SpelledText(bytes);
 }
 

@@ -12,7 +12,7 @@ packages=(
   xvfb openbox wmctrl xdotool fp-utils fonts-dejavu-core
   x11-apps netpbm
   python3 python3-xlwt
-  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream bash-completion man-db
+  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream bash-completion zsh fish man-db
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "support/HelpViewer.h"
 
+#include "support/Exception.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,6 +21,13 @@ QString FindViewer()
             return path;
     }
     return {};
+}
+
+THelpViewer& CurrentViewer()
+{
+    if (!Current)
+        throw Exception(QStringLiteral("The help is not set up"));
+    return *Current;
 }
 
 } // namespace
@@ -43,22 +52,42 @@ THelpViewer::~THelpViewer()
 
 bool HtmlHelpAvailable()
 {
-    return Current && (!Current->FViewer.isEmpty() || QFileInfo::exists(Current->FIndexPage));
+    return Current
+        && ((Current->FViewerChosen && ChmViewerFound()) || QFileInfo::exists(Current->FIndexPage));
+}
+
+bool ChmViewerFound()
+{
+    return Current && !Current->FViewer.isEmpty();
+}
+
+void ChooseChmViewer(bool Chosen)
+{
+    CurrentViewer().FViewerChosen = Chosen;
 }
 
 qint64 CallHtmlHelp(const QString& HelpFile)
 {
-    if (!HtmlHelpAvailable())
-        return 0;
-    THelpViewer& viewer = *Current;
-    if (!viewer.FViewer.isEmpty() && QFileInfo::exists(HelpFile)) {
-        if (!viewer.FViewerProcess || viewer.FViewerProcess->state() == QProcess::NotRunning) {
-            viewer.FViewerProcess = std::make_unique<QProcess>();
-            viewer.FViewerProcess->start(viewer.FViewer, {HelpFile});
-            if (!viewer.FViewerProcess->waitForStarted())
-                return 0;
-        }
-        return viewer.FViewerProcess->processId();
+    THelpViewer& viewer = CurrentViewer();
+    if (!(viewer.FViewerChosen && ChmViewerFound() && QFileInfo::exists(HelpFile))) {
+        ShowHelpPage(viewer.FIndexPage);
+        return 1;
     }
-    return QFileInfo::exists(viewer.FIndexPage) && viewer.FOpenPage(viewer.FIndexPage) ? 1 : 0;
+    if (!viewer.FViewerProcess || viewer.FViewerProcess->state() == QProcess::NotRunning) {
+        viewer.FViewerProcess = std::make_unique<QProcess>();
+        viewer.FViewerProcess->start(viewer.FViewer, {HelpFile});
+        if (!viewer.FViewerProcess->waitForStarted())
+            throw Exception(QStringLiteral("The help viewer %1 could not be started: %2")
+                                .arg(viewer.FViewer, viewer.FViewerProcess->errorString()));
+    }
+    return viewer.FViewerProcess->processId();
+}
+
+void ShowHelpPage(const QString& PageFileName)
+{
+    const THelpViewer& viewer = CurrentViewer();
+    if (!QFileInfo::exists(PageFileName))
+        throw Exception(QStringLiteral("The help page %1 is missing").arg(PageFileName));
+    if (!viewer.FOpenPage(PageFileName))
+        throw Exception(QStringLiteral("The help page %1 could not be shown").arg(PageFileName));
 }

@@ -9,7 +9,10 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,8 +90,8 @@ void TFormBase::WriteGeometry()
 
 // Without stored values a window opens half the screen wide and high (or as large as its
 // contents need, when that is more), a quarter of the screen from its left and top edges; a dialog-style
-// window keeps its size. Stored values are applied as they are; a stored window state other than 1 and 2
-// counts as normal.
+// window keeps its size. A stored window state other than 1 and 2 counts as normal. Stored
+// positions and sizes are fitted to the screen there is now (see FittedToScreen).
 void TFormBase::ReadGeometry()
 {
     const TIniFile& settings = SettingsFile();
@@ -97,7 +100,7 @@ void TFormBase::ReadGeometry()
     const auto readPosition = [&] {
         const QPoint topLeft(settings.ReadInteger(section, LeftKey, screen.width() / 4),
             settings.ReadInteger(section, TopKey, screen.height() / 4));
-        setGeometry(QRect(topLeft, size()));
+        setGeometry(FittedToScreen(QRect(topLeft, size())));
     };
     if (IsDialogStyle()) {
         readPosition();
@@ -122,6 +125,34 @@ void TFormBase::ReadGeometry()
     }
     if (StayOnTopOnTitleBar && settings.ReadBool(section, StayOnTopKey, false))
         SetStayOnTop(true);
+}
+
+// The client area moved, and made smaller where it must, so that the whole window with its
+// frame and title bar lies on the available part of the screen under the window's centre (the
+// primary screen when no screen is there, as after a second monitor was removed). When the
+// window cannot get smaller than the area, its top left corner stays reachable.
+QRect TFormBase::FittedToScreen(const QRect& Client) const
+{
+    const QScreen* screen = QGuiApplication::screenAt(Client.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry() - FrameMargins();
+    QRect fitted(Client.topLeft(), IsDialogStyle() ? Client.size() : Client.size().boundedTo(area.size()));
+    fitted.setSize(fitted.size().expandedTo(minimumSize()));
+    fitted.moveLeft(std::max(std::min(fitted.left(), area.right() - fitted.width() + 1), area.left()));
+    fitted.moveTop(std::max(std::min(fitted.top(), area.bottom() - fitted.height() + 1), area.top()));
+    return fitted;
+}
+
+// The frame the window manager puts around the window; before it has framed the window, a
+// title bar as the style draws one and borders on the safe side.
+QMargins TFormBase::FrameMargins() const
+{
+    if (const QWindow* window = windowHandle(); window && !window->frameMargins().isNull())
+        return window->frameMargins();
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int border = titleBar / 4; // more than most window managers draw
+    return {border, titleBar + border, border, border};
 }
 
 // A window of fixed size, like a dialog's border.

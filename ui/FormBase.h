@@ -21,7 +21,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TProfileActionSet)
 // controls (see ui/ControlProfile.h). Geometry keys: "WindowState" (0 normal, 1 minimised,
 // 2 maximised), "Top", "Left", "Width", "Height" and "StayOnTop".
 //
-// The window reads its geometry each time it is shown and writes it each time it is hidden.
+// The window reads its geometry each time it is shown and writes it each time it is hidden. A
+// stored position and size are fitted to the screen there is when the window is shown.
 // It can offer a "Stay on top" item in a menu standing for its window menu, and a menu item
 // whose check mark follows the window's visibility.
 class TFormBase : public QMainWindow
@@ -57,6 +58,8 @@ protected:
 private:
     void WriteGeometry();
     void ReadGeometry();
+    QRect FittedToScreen(const QRect& Client) const;
+    QMargins FrameMargins() const;
     bool IsDialogStyle() const;
     void SetStayOnTop(bool StayOnTop);
     void UpdateStayOnTopCheckMark();

@@ -1,7 +1,11 @@
 #include "ui/FormMain.h"
 
+#include "frontend/BackgroundSearch.h"
+#include "frontend/DatabaseSource.h"
 #include "frontend/WorkbookLoad.h"
 #include "support/AppPaths.h"
+#include "support/HelpViewer.h"
+#include "ui/CodeLookup.h"
 #include "ui/GroupBoxStyle.h"
 #include "ui/HighLighter.h"
 #include "ui/LabeledEdit.h"
@@ -11,6 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -25,6 +32,13 @@
 #include <algorithm>
 
 namespace {
+
+// The choices of the View and Options menus, in a section of their own beside the window's
+// profile.
+const QString OptionsSection = QStringLiteral("Options");
+const QString ChmViewerKey = QStringLiteral("HelpInChmViewer");
+const QString LookUpKey = QStringLiteral("LookUpShown");
+const QString SearchAsYouTypeKey = QStringLiteral("SearchAsYouType");
 
 constexpr int DefaultClientWidth = 814;
 constexpr int DefaultClientHeight = 445;
@@ -58,19 +72,45 @@ QFont ControlFont()
     return font;
 }
 
+// "1 definition", "22914 definitions": digits only, whatever the locale.
+QString DefinitionCountText(qsizetype count)
+{
+    return QString::number(count)
+        + (count == 1 ? QStringLiteral(" definition") : QStringLiteral(" definitions"));
+}
+
 QPushButton* CommandButton(const QString& caption, const char* name, int width, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setMinimumWidth(width);
+    button->setMinimumWidth(std::max(width, button->sizeHint().width()));
     return button;
 }
 
+// The window's contents, which scroll where the window is smaller than they need, as on a small
+// or highly scaled screen; otherwise they fill the window as they would without it. The window
+// asks for the room its contents need.
+class TClientArea : public QScrollArea
+{
+public:
+    TClientArea(QWidget* Client, QWidget* Parent)
+        : QScrollArea(Parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setWidget(Client);
+    }
+
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+};
+
 } // namespace
 
-TFormMain::TFormMain(TOBISData& Database, QWidget* Parent)
+TFormMain::TFormMain(TOBISData& Database, TDatabaseReader ReadBuiltIn, QWidget* Parent)
     : TFormBase(Parent)
     , FDatabase(Database)
+    , FReadBuiltIn(std::move(ReadBuiltIn))
 {
     setObjectName(QStringLiteral("FormMain"));
     setFont(ControlFont());
@@ -79,9 +119,9 @@ TFormMain::TFormMain(TOBISData& Database, QWidget* Parent)
 
     // Created in this order (the profile walks the controls in creation order: "CHKHex" before
     // "EDITObjDefFile"), laid out from top to bottom as path, filter, results.
-    auto* client = new QWidget(this);
+    auto* client = new QWidget;
     client->setObjectName(QStringLiteral("Client"));
-    setCentralWidget(client);
+    setCentralWidget(new TClientArea(client, this));
     CreateFilterGroup(client);
     CreateResultView(client);
     CreatePathGroup(client);
@@ -92,11 +132,20 @@ TFormMain::TFormMain(TOBISData& Database, QWidget* Parent)
     layout->addWidget(GRPFilter);
     layout->addWidget(Editor, 1);
 
+    CreateLookUpBox();
+
     SBMain = statusBar();
     SBMain->setObjectName(QStringLiteral("SBMain"));
     SBMainPanel = new QLabel(SBMain);
     SBMainPanel->setMinimumWidth(StatusPanelWidth);
     SBMain->addWidget(SBMainPanel);
+    SBDatabase = new QLabel(SBMain);
+    SBDatabase->setObjectName(QStringLiteral("SBDatabase"));
+    SBMain->addPermanentWidget(SBDatabase);
+
+    FSearchAsYouType = std::make_unique<TBackgroundSearch>(FDatabase);
+    FTypingPause.setSingleShot(true);
+    FTypingPause.setInterval(TypingPauseMilliseconds);
 
     SetTabOrder();
     ConnectHandlers();
@@ -104,18 +153,36 @@ TFormMain::TFormMain(TOBISData& Database, QWidget* Parent)
     qApp->installEventFilter(this);
 }
 
+// The search running on its worker ends before the database it reads goes.
+TFormMain::~TFormMain() = default;
+
 void TFormMain::CreateMenus()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MMWords = MainMenu1->addAction(tr("Words"));
-    MMHelp = MainMenu1->addMenu(tr("Help"));
-    MMHelpHelp = MMHelp->addAction(tr("Help"));
-    MMHelpHomePage = MMHelp->addAction(tr("Kestrune home page"));
-    MMHelpAbout = MMHelp->addAction(tr("About..."));
+    MMWords = MainMenu1->addAction(tr("&Words"));
+    MMWords->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    MMView = MainMenu1->addMenu(tr("&View"));
+    MMOptions = MainMenu1->addMenu(tr("&Options"));
+    MMOptionsSearchAsYouType = MMOptions->addAction(tr("&Search as you type"));
+    MMOptionsSearchAsYouType->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    MMOptionsSearchAsYouType->setCheckable(true);
+    MMOptionsChmViewer = MMOptions->addAction(tr("Help in the &CHM viewer"));
+    MMOptionsChmViewer->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    MMOptionsChmViewer->setCheckable(true);
+    MMHelp = MainMenu1->addMenu(tr("&Help"));
+    MMHelpHelp = MMHelp->addAction(tr("&Help"));
+    MMHelpHelp->setShortcut(QKeySequence::HelpContents);
+    MMHelpHomePage = MMHelp->addAction(tr("Kestrune &home page"));
+    MMHelpHomePage->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    MMHelpAbout = MMHelp->addAction(tr("&About..."));
+    MMHelpAbout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
 
+    // The result view copies on Ctrl+C itself; the menu shows the key.
     PopupMenu1 = new QMenu(this);
-    PMCopy = PopupMenu1->addAction(tr("Copy"));
+    PMCopy = PopupMenu1->addAction(tr("&Copy"));
+    PMCopy->setShortcut(QKeySequence::Copy);
+    PMCopy->setShortcutVisibleInContextMenu(true);
 }
 
 void TFormMain::CreateFilterGroup(QWidget* Parent)
@@ -162,6 +229,27 @@ void TFormMain::CreateResultView(QWidget* Parent)
     Editor->SetHighlighter(HighLighter);
 }
 
+// A dock of its own below the result view; the View menu shows it and puts the cursor into
+// its code box.
+void TFormMain::CreateLookUpBox()
+{
+    DockLookUp = new QDockWidget(tr("Look up a code"), this);
+    DockLookUp->setObjectName(QStringLiteral("DockLookUp"));
+    LookUpBox = new TCodeLookup(FDatabase, DockLookUp);
+    DockLookUp->setWidget(LookUpBox);
+    addDockWidget(Qt::BottomDockWidgetArea, DockLookUp);
+    DockLookUp->hide();
+
+    MMViewLookUp = DockLookUp->toggleViewAction();
+    MMViewLookUp->setText(tr("&Look up a code"));
+    MMViewLookUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    MMView->addAction(MMViewLookUp);
+    connect(MMViewLookUp, &QAction::triggered, this, [this](bool shown) {
+        if (shown)
+            LookUpBox->EDITCode->setFocus();
+    });
+}
+
 void TFormMain::CreatePathGroup(QWidget* Parent)
 {
     GroupBox1 = new QGroupBox(tr("COSEM Objects definition file:"), Parent);
@@ -198,20 +286,94 @@ void TFormMain::ConnectHandlers()
     Bind(MMHelpHelp, &QAction::triggered, &TFormMain::MMHelpHelpClick);
     Bind(MMHelpHomePage, &QAction::triggered, &TFormMain::MMHelpHomePageClick);
     Bind(MMHelpAbout, &QAction::triggered, &TFormMain::MMHelpAboutClick);
+    Bind(MMOptionsChmViewer, &QAction::triggered, &TFormMain::MMOptionsChmViewerClick);
     Bind(PMCopy, &QAction::triggered, &TFormMain::PMCopyClick);
+    for (TLabeledEdit* box : {LEDITA, LEDITB, LEDITC, LEDITD, LEDITE, LEDITF, LEDITText})
+        connect(box, &QLineEdit::textEdited, this, &TFormMain::TypingChanged);
+    connect(&FTypingPause, &QTimer::timeout, this, [this] { RunHandler(this, [this] { SearchAsTyped(); }); });
+    connect(FSearchAsYouType.get(), &TBackgroundSearch::Finished, this, &TFormMain::ShowTypedResult);
+    connect(MMOptionsSearchAsYouType, &QAction::toggled, this, [this](bool on) {
+        if (!on)
+            StopSearchAsYouType();
+    });
 }
 
-// Restores the profile, then imports the workbook named in the path box. The field boxes and
-// the text box are not stored and stay empty; restoring "Hex" converts nothing.
+// Restores the profile and the menu choices, then imports the workbook named in the path box
+// or takes the built-in definitions. The field boxes and the text box are not stored and stay
+// empty; restoring "Hex" converts nothing.
 void TFormMain::FormShow()
 {
     DoProfileActions({TProfileAction::paReadControls, TProfileAction::paReadGeometry});
-    LoadExcelFile(EDITObjDefFile->text());
+    ReadOptions();
+    LoadStartDefinitions();
+}
+
+void TFormMain::ReadOptions()
+{
+    const TIniFile& settings = SettingsFile();
+    MMOptionsChmViewer->setEnabled(ChmViewerFound());
+    MMOptionsChmViewer->setChecked(
+        ChmViewerFound() && settings.ReadBool(OptionsSection, ChmViewerKey, false));
+    MMOptionsChmViewerClick();
+    DockLookUp->setVisible(settings.ReadBool(OptionsSection, LookUpKey, false));
+    MMOptionsSearchAsYouType->setChecked(settings.ReadBool(OptionsSection, SearchAsYouTypeKey, false));
+}
+
+void TFormMain::WriteOptions()
+{
+    TIniFile& settings = SettingsFile();
+    if (ChmViewerFound())
+        settings.WriteBool(OptionsSection, ChmViewerKey, MMOptionsChmViewer->isChecked());
+    settings.WriteBool(OptionsSection, LookUpKey, DockLookUp->isVisible());
+    settings.WriteBool(OptionsSection, SearchAsYouTypeKey, MMOptionsSearchAsYouType->isChecked());
+}
+
+TDatabaseReader TFormMain::DefaultBuiltInReader()
+{
+    return [] { return ReadBuiltInDatabase(); };
+}
+
+// The stored workbook; the built-in definitions when none is stored or it cannot be read, in
+// which case what went wrong is still logged or shown.
+void TFormMain::LoadStartDefinitions()
+{
+    const QString fileName = EDITObjDefFile->text();
+    if (fileName.isEmpty()) {
+        Editor->Clear();
+        UseBuiltInDefinitions();
+        return;
+    }
+    try {
+        LoadExcelFile(fileName);
+    } catch (...) {
+        UseBuiltInDefinitions();
+        throw;
+    }
+}
+
+void TFormMain::UseBuiltInDefinitions()
+{
+    const std::unique_ptr<TOBISData> builtIn = FReadBuiltIn();
+    ReplaceDefinitionsWith(*builtIn);
+    ShowSource(tr("Built-in database"));
+    AddLogLine(tr("Using the built-in database: %1").arg(DefinitionCountText(DefinitionCount(FDatabase))));
+    AddLogLine(QString());
+    AddLogLine(SearchHint());
+}
+
+// "<name>: <count> definitions" on the right of the status bar; the workbook's full path in
+// its tool tip.
+void TFormMain::ShowSource(const QString& Name, const QString& Path)
+{
+    SBDatabase->setText(Name + QStringLiteral(": ") + DefinitionCountText(DefinitionCount(FDatabase)));
+    SBDatabase->setToolTip(Path);
+    LookUpBox->LookUp();
 }
 
 void TFormMain::FormClose()
 {
     DoProfileActions({TProfileAction::paWriteControls, TProfileAction::paWriteGeometry});
+    WriteOptions();
 }
 
 // Enter in a control of the Filter group runs the search, and the control never sees the key.
@@ -249,18 +411,36 @@ void TFormMain::closeEvent(QCloseEvent* Event)
     TFormBase::closeEvent(Event);
 }
 
+// The view follows the log: its last line is always in sight.
 void TFormMain::AddLogLine(const QString& Line)
 {
     Editor->AppendLine(Line);
+    Editor->ShowLastLine();
     Editor->RepaintNow();
 }
 
 // The item count of an earlier search or word list no longer holds once an import starts.
-// The wait cursor shows while the import runs.
+// The wait cursor shows while the import runs. A workbook replaces every definition held
+// before, also those of the media it has no worksheet for.
 void TFormMain::LoadExcelFile(const QString& FileName)
 {
+    StopSearchAsYouType();
+    SBMain->clearMessage();
     SBMainPanel->clear();
     const TWaitCursor waitCursor;
+    TOBISData imported;
     ::LoadExcelFile(
-        FDatabase, FileName, [this](const QString& line) { AddLogLine(line); }, [this] { Editor->Clear(); });
+        imported, FileName, [this](const QString& line) { AddLogLine(line); }, [this] { Editor->Clear(); });
+    if (FileName.isEmpty())
+        return;
+    ReplaceDefinitionsWith(imported);
+    ShowSource(tr("Workbook %1").arg(QFileInfo(FileName).fileName()), FileName);
+}
+
+// No search on the worker reads the definitions while they are replaced.
+void TFormMain::ReplaceDefinitionsWith(TOBISData& Loaded)
+{
+    StopSearchAsYouType();
+    FSearchAsYouType->WaitForIdle();
+    ReplaceDefinitions(FDatabase, Loaded);
 }

@@ -5,10 +5,14 @@
 #include "ui/FormBase.h"
 
 #include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
-class QFileDialog;
+class QDockWidget;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -16,21 +20,33 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QStatusBar;
+class TBackgroundSearch;
+class TCodeLookup;
 class TLabeledEdit;
 class THighLighter;
 class TResultView;
 
+// Reads the definitions the window works on when no workbook is named or it cannot be read.
+using TDatabaseReader = std::function<std::unique_ptr<TOBISData>()>;
+
 // The main window: the path of the object-definition workbook, the "Filter" group with the six
-// code fields A to F, the text box and the command buttons, the result view and a one-panel
-// status bar. It searches the database it was given (the current database in the program),
-// imports the stored workbook when it is first shown, and keeps the workbook path and the
-// "Hex" box in its profile ("FormMain"); the field boxes and the text box are not stored.
+// code fields A to F, the text box and the command buttons, the result view and the status
+// bar with the item count and, on its right, which definitions are loaded. It searches the
+// database it was given (the current database in the program). When first shown it imports
+// the stored workbook, or takes the built-in definitions when no workbook is stored or the
+// stored one cannot be read. It keeps the workbook path and the "Hex" box in its profile
+// ("FormMain"); the field boxes and the text box are not stored.
 class TFormMain : public TFormBase
 {
     Q_OBJECT
 
 public:
-    explicit TFormMain(TOBISData& Database = CurrentOBISData(), QWidget* Parent = nullptr);
+    explicit TFormMain(TOBISData& Database = CurrentOBISData(),
+        TDatabaseReader ReadBuiltIn = DefaultBuiltInReader(), QWidget* Parent = nullptr);
+    ~TFormMain() override;
+
+    // The definitions the executable carries.
+    static TDatabaseReader DefaultBuiltInReader();
 
     QMenuBar* MainMenu1;
     QGroupBox* GRPFilter;
@@ -46,18 +62,23 @@ public:
     QPushButton* BTNWipe;
     QAction* MMWords;
     QStatusBar* SBMain;
-    QLabel* SBMainPanel; // the status bar's one panel: the item count
+    QLabel* SBMainPanel; // the status bar's first panel: the item count
+    QLabel* SBDatabase; // where the definitions come from and how many there are
     QMenu* MMHelp;
     QAction* MMHelpHelp;
     QAction* MMHelpHomePage;
     QAction* MMHelpAbout;
+    QMenu* MMView;
+    QAction* MMViewLookUp; // shows and hides the look-up box
+    QMenu* MMOptions;
+    QAction* MMOptionsSearchAsYouType; // off unless chosen
+    QAction* MMOptionsChmViewer; // the help file in its viewer, where one is installed
     QMenu* PopupMenu1;
     QAction* PMCopy;
     QPushButton* BTNPasteHex;
     QGroupBox* GroupBox1;
     QLineEdit* EDITObjDefFile;
     QPushButton* BTNBrowseObjDefFile;
-    QFileDialog* OpenObjDefFile = nullptr; // created when first needed
 
     // What the last search read from the boxes.
     TOBISCode OBISCode;
@@ -67,12 +88,22 @@ public:
 
     THighLighter* HighLighter;
     TResultView* Editor;
+    QDockWidget* DockLookUp; // below the result view, hidden until asked for
+    TCodeLookup* LookUpBox;
 
     // Appends the line to the result view and repaints the view before returning.
     void AddLogLine(const QString& Line);
-    // Imports the workbook into the database, logging into the result view (which it clears
-    // first); an empty name only clears the view.
+    // With "Search as you type" chosen: searches for what the boxes hold once the user pauses
+    // typing, on a worker thread, and shows the result when it comes. A box that holds no value
+    // is told in the status bar, without a beep and without taking the focus.
+    void SearchAsTyped();
+    // Imports the workbook, logging into the result view (which it clears first); its
+    // definitions replace those of the database only when the whole import succeeded. An
+    // empty name only clears the view.
     void LoadExcelFile(const QString& FileName);
+
+    // How long the user pauses typing before the search runs.
+    static constexpr int TypingPauseMilliseconds = 150;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -84,6 +115,7 @@ private:
     void CreatePathGroup(QWidget* Parent);
     void CreateFilterGroup(QWidget* Parent);
     void CreateResultView(QWidget* Parent);
+    void CreateLookUpBox();
     void SetTabOrder();
     void ConnectHandlers();
     // Connects the signal to the handler, run through RunHandler.
@@ -95,10 +127,19 @@ private:
     }
 
     void FormShow();
+    void ReadOptions();
+    void WriteOptions();
+    void LoadStartDefinitions();
+    void UseBuiltInDefinitions();
+    void ShowSource(const QString& Name, const QString& Path = {});
     void FormClose();
     bool FormKeyDown(QObject* Receiver, int Key);
 
     void BTNSearchClick();
+    void TypingChanged();
+    void ShowTypedResult(const QStringList& DisplayLines, qsizetype Count);
+    void StopSearchAsYouType();
+    void ReplaceDefinitionsWith(TOBISData& Loaded);
     void ReadCodeFields();
     void ReadWords();
     TLabeledEdit* ColumnEdit(TColumn Column) const;
@@ -106,6 +147,7 @@ private:
     void CHKHexClick();
     void ConvertFieldText(QLineEdit* Edit, bool ToHex);
     void BTNPasteHexClick();
+    [[noreturn]] void RefuseEntry(const QString& Problem);
     void SetFieldFromPair(QLineEdit* Edit, const QString& Pasted, int Position);
     void BTNWipeClick();
     void MMWordsClick();
@@ -114,6 +156,10 @@ private:
     void MMHelpHelpClick();
     void MMHelpHomePageClick();
     void MMHelpAboutClick();
+    void MMOptionsChmViewerClick();
 
     TOBISData& FDatabase;
+    TDatabaseReader FReadBuiltIn;
+    QTimer FTypingPause;
+    std::unique_ptr<TBackgroundSearch> FSearchAsYouType;
 };

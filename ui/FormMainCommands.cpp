@@ -1,12 +1,12 @@
 // The commands of the main window: the search and everything the buttons and menus start.
 #include "ui/FormMain.h"
 
+#include "frontend/BackgroundSearch.h"
 #include "frontend/ResultDisplay.h"
 #include "frontend/SearchInput.h"
 #include "support/AppPaths.h"
 #include "support/Exception.h"
 #include "support/HelpViewer.h"
-#include "support/HexString.h"
 #include "support/IntegerText.h"
 #include "ui/FormAbout.h"
 #include "ui/LabeledEdit.h"
@@ -16,36 +16,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QUrl>
-
-namespace {
-
-// The length of a code as a hexadecimal octet string: six bytes.
-constexpr qsizetype HexCodeLength = 12;
-
-// Twelve characters that read as hexadecimal bytes (blanks between the digits pass).
-bool IsHexCodeText(const QString& text)
-{
-    try {
-        HexStrToByteStr(text);
-    } catch (const Exception&) {
-        return false;
-    }
-    return text.size() == HexCodeLength;
-}
-
-} // namespace
+#include <QStatusBar>
 
 // Reads the boxes and the words, and lists the blocks of every matching definition with the
 // item count in the status bar. A bad field box ends the command without any other change.
 // The wait cursor shows until the result is painted.
 void TFormMain::BTNSearchClick()
 {
+    StopSearchAsYouType();
+    SBMain->clearMessage();
     ReadCodeFields();
     ReadWords();
     const TWaitCursor waitCursor;
@@ -60,7 +43,7 @@ void TFormMain::BTNSearchClick()
 
 // An empty box leaves its byte as it was and clears its filter flag. A box that does not hold
 // a value 0..255 (hexadecimal digits only while "Hex" is checked) gets the focus and a beep,
-// and the command ends silently.
+// the status bar says what is wrong, and the command ends.
 void TFormMain::ReadCodeFields()
 {
     for (const TColumn column : AllColumns) {
@@ -72,12 +55,55 @@ void TFormMain::ReadCodeFields()
         const std::optional<quint8> value = ReadFieldValue(edit->text(), CHKHex->isChecked());
         if (!value) {
             edit->setFocus();
-            QApplication::beep();
-            throw ESilentAbort();
+            RefuseEntry(FieldValueProblem(ColumnLetter(column), edit->text(), CHKHex->isChecked()));
         }
         OBISCode[column] = *value;
         OBISCodeFilter[column] = true;
     }
+}
+
+void TFormMain::TypingChanged()
+{
+    if (MMOptionsSearchAsYouType->isChecked())
+        FTypingPause.start();
+}
+
+void TFormMain::SearchAsTyped()
+{
+    TBackgroundSearch::TQuery query {{}, {}, OBISCode, {}};
+    for (const TColumn column : AllColumns) {
+        const QString text = ColumnEdit(column)->text();
+        if (text.isEmpty())
+            continue;
+        const std::optional<quint8> value = ReadFieldValue(text, CHKHex->isChecked());
+        if (!value) {
+            SBMain->showMessage(FieldValueProblem(ColumnLetter(column), text, CHKHex->isChecked()));
+            return;
+        }
+        query.Code[column] = *value;
+        query.Filter[column] = true;
+    }
+    SBMain->clearMessage();
+    OBISCode = query.Code;
+    OBISCodeFilter = query.Filter;
+    ReadWords();
+    query.PlusWords = PlusWords;
+    query.MinusWords = MinusWords;
+    FSearchAsYouType->Start(query);
+}
+
+void TFormMain::ShowTypedResult(const QStringList& DisplayLines, qsizetype Count)
+{
+    Editor->ShowLinesInSlices(DisplayLines);
+    SBMainPanel->setText(ItemCountText(Count));
+}
+
+// A command that fills the view itself, or changes the definitions, ends the searches started
+// by typing: their results no longer belong.
+void TFormMain::StopSearchAsYouType()
+{
+    FTypingPause.stop();
+    FSearchAsYouType->Cancel();
 }
 
 void TFormMain::ReadWords()
@@ -126,23 +152,29 @@ void TFormMain::ConvertFieldText(QLineEdit* Edit, bool ToHex)
                         : QString::number(*value));
 }
 
-// Twelve hexadecimal digits from the clipboard become the six boxes, two characters each and
-// exactly as they are; "Hex" is checked without converting the boxes, and the search runs.
-// Any other clipboard content only beeps.
+// Twelve hexadecimal digits from the clipboard (blanks and line breaks around them dropped)
+// become the six boxes, two characters each and exactly as they are; "Hex" is checked without
+// converting the boxes, and the search runs. Any other clipboard content is refused.
 void TFormMain::BTNPasteHexClick()
 {
-    const QString pasted = QGuiApplication::clipboard()->text();
-    if (!IsHexCodeText(pasted)) {
-        QApplication::beep();
-        return;
-    }
+    const TPastedCode pasted = ReadPastedCode(QGuiApplication::clipboard()->text());
+    if (!pasted.Problem.isEmpty())
+        RefuseEntry(pasted.Problem);
     {
         const QSignalBlocker hexClickDetached(CHKHex);
         for (const TColumn column : AllColumns)
-            SetFieldFromPair(ColumnEdit(column), pasted, 2 * static_cast<int>(column) + 1);
+            SetFieldFromPair(ColumnEdit(column), pasted.Text, 2 * static_cast<int>(column) + 1);
         CHKHex->setChecked(true);
     }
     BTNSearchClick();
+}
+
+// The beep, the reason in the status bar until the next search, and the command ends.
+void TFormMain::RefuseEntry(const QString& Problem)
+{
+    QApplication::beep();
+    SBMain->showMessage(Problem);
+    throw ESilentAbort();
 }
 
 // Position counts from 1.
@@ -162,6 +194,8 @@ void TFormMain::BTNWipeClick()
 // Every word of the database, one a line; the count always reads "N items".
 void TFormMain::MMWordsClick()
 {
+    StopSearchAsYouType();
+    SBMain->clearMessage();
     Editor->Clear();
     const QStringList& words = FDatabase.AllWords();
     Editor->AppendLines(words);
@@ -174,30 +208,41 @@ void TFormMain::PMCopyClick()
 }
 
 // Imports the chosen workbook; the path box takes its path only when the import succeeded.
+// The dialog is made for each choice, opens in the folder of the workbook named in the path
+// box, and is gone before the import starts: a dialog kept for the next time kept its
+// completion list on the screen when a path had been typed.
 void TFormMain::BTNBrowseObjDefFileClick()
 {
-    if (!OpenObjDefFile)
-        OpenObjDefFile = new QFileDialog(this);
-    if (OpenObjDefFile->exec() != QDialog::Accepted || OpenObjDefFile->selectedFiles().isEmpty())
-        return;
-    const QString fileName = OpenObjDefFile->selectedFiles().constFirst();
+    QString fileName;
+    {
+        QFileDialog OpenObjDefFile(this);
+        if (!EDITObjDefFile->text().isEmpty())
+            OpenObjDefFile.setDirectory(QFileInfo(EDITObjDefFile->text()).absolutePath());
+        if (OpenObjDefFile.exec() != QDialog::Accepted || OpenObjDefFile.selectedFiles().isEmpty())
+            return;
+        fileName = OpenObjDefFile.selectedFiles().constFirst();
+    }
     LoadExcelFile(fileName);
     EDITObjDefFile->setText(fileName);
 }
 
+// The help pages in the program's help window, or the help file in its viewer where the user
+// chose that; what could not be shown is told.
 void TFormMain::MMHelpHelpClick()
 {
-    if (HtmlHelpAvailable())
-        CallHtmlHelp(HelpFileName());
+    CallHtmlHelp(HelpFileName());
 }
 
-// The local home page among the help pages, in the desktop's browser.
+// The local home page among the help pages, in the help window.
 void TFormMain::MMHelpHomePageClick()
 {
-    const QString homePage = HomePageFileName();
-    if (!QFileInfo::exists(homePage))
-        throw Exception(QStringLiteral("The home page %1 is missing").arg(homePage));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(homePage));
+    ShowHelpPage(HomePageFileName());
+}
+
+void TFormMain::MMOptionsChmViewerClick()
+{
+    if (ChmViewerFound())
+        ChooseChmViewer(MMOptionsChmViewer->isChecked());
 }
 
 void TFormMain::MMHelpAboutClick()

@@ -3,6 +3,7 @@
 #include <Qsci/qscilexer.h>
 
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -13,10 +14,14 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
 constexpr qreal ResultFontPixels = 13;
+// A slice of a long list takes about this long to append; a few hundred lines at a time.
+constexpr qint64 SliceMilliseconds = 8;
+constexpr qsizetype LinesPerStep = 500;
 
 // The editor takes font sizes in points only: 13 pixels on the screen's resolution.
 QFont WithResultSize(QFont font)
@@ -49,6 +54,8 @@ TResultView::TResultView(QWidget* Parent)
     // accessibility events), which costs a search result of 100,000 definitions a third of
     // its time.
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    FSliceTimer.setInterval(0);
+    connect(&FSliceTimer, &QTimer::timeout, this, &TResultView::AppendSlice);
 }
 
 // The display blocks are aligned with blanks, so only a family whose glyphs really have one
@@ -93,8 +100,13 @@ void TResultView::SetHighlighter(QsciLexer* HighLighter)
 
 void TResultView::Clear()
 {
+    FSliceTimer.stop();
+    FPendingLines.clear();
+    FPendingNext = 0;
     clear();
     FLineCount = 0;
+    FLongestLine = 0;
+    SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
 }
 
 void TResultView::AppendLine(const QString& Line)
@@ -111,8 +123,11 @@ void TResultView::AppendLines(const QStringList& Lines)
         return;
     QStringEncoder toUtf8(QStringEncoder::Utf8);
     qsizetype characters = 0;
-    for (const QString& line : Lines)
+    qsizetype longestLine = FLongestLine;
+    for (const QString& line : Lines) {
         characters += line.size() + 1;
+        longestLine = std::max(longestLine, line.size());
+    }
     QByteArray text(toUtf8.requiredSpace(characters), Qt::Uninitialized);
     char* end = text.data();
     if (FLineCount > 0)
@@ -127,11 +142,55 @@ void TResultView::AppendLines(const QStringList& Lines)
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.constData());
     SendScintilla(SCI_SETREADONLY, 1UL);
     FLineCount += Lines.size();
+    WidenScrollRange(longestLine);
+}
+
+// The horizontal scroll range reaches the end of the longest line at once, not only once that
+// line has been painted: every glyph of the view's font has one width. Lines whose characters
+// are wider still widen it when they are painted.
+void TResultView::WidenScrollRange(qsizetype LongestLine)
+{
+    if (LongestLine <= FLongestLine)
+        return;
+    FLongestLine = LongestLine;
+    const qsizetype width = (FLongestLine + 1) * QFontMetrics(FViewFont).horizontalAdvance(u'0');
+    SendScintilla(SCI_SETSCROLLWIDTH, static_cast<unsigned long>(std::min<qsizetype>(width, INT_MAX)));
+}
+
+void TResultView::ShowLinesInSlices(const QStringList& Lines)
+{
+    Clear();
+    FPendingLines = Lines;
+    AppendSlice();
+    RepaintNow();
+}
+
+void TResultView::AppendSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (IsFilling() && !slice.hasExpired(SliceMilliseconds)) {
+        const qsizetype count = std::min(LinesPerStep, FPendingLines.size() - FPendingNext);
+        AppendLines(FPendingLines.mid(FPendingNext, count));
+        FPendingNext += count;
+    }
+    if (IsFilling()) {
+        FSliceTimer.start();
+    } else {
+        FSliceTimer.stop();
+        FPendingLines.clear();
+        FPendingNext = 0;
+    }
 }
 
 QStringList TResultView::Lines() const
 {
     return FLineCount == 0 ? QStringList() : text().split(u'\n');
+}
+
+void TResultView::ShowLastLine()
+{
+    SendScintilla(SCI_GOTOLINE, static_cast<unsigned long>(std::max<qsizetype>(FLineCount - 1, 0)));
 }
 
 QSize TResultView::sizeHint() const

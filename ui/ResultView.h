@@ -3,6 +3,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QStringList>
+#include <QTimer>
 
 class QMenu;
 
@@ -32,6 +33,14 @@ public:
     void AppendLine(const QString& Line);
     void AppendLines(const QStringList& Lines);
     QStringList Lines() const;
+    // Replaces the lines: the first ones are shown at once, the others are appended in short
+    // slices between the events that come meanwhile, so that a long list never holds up the
+    // user's typing. Clear, or the next call, drops the lines not yet appended.
+    void ShowLinesInSlices(const QStringList& Lines);
+    // Whether lines given to ShowLinesInSlices are still to be appended.
+    bool IsFilling() const { return FPendingNext < FPendingLines.size(); }
+    // Scrolls the last line into sight.
+    void ShowLastLine();
     // Room for the lines a view shows at least: 15 lines of 100 characters.
     QSize sizeHint() const override;
     // Paints the view now, not when the event loop next runs.
@@ -41,7 +50,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
+    void WidenScrollRange(qsizetype LongestLine);
+    void AppendSlice();
+
     QFont FViewFont;
     QMenu* FContextMenu = nullptr;
     qsizetype FLineCount = 0;
+    qsizetype FLongestLine = 0; // in characters
+    QStringList FPendingLines;
+    qsizetype FPendingNext = 0;
+    QTimer FSliceTimer;
 };

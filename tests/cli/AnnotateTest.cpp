@@ -28,9 +28,21 @@ QByteArray FileBytes(const QString& fileName)
 
 struct GoldenCase
 {
-    const char* Name; // the readout <Name>.txt and its golden file <Name>.out
+    const char* Name; // the readout <Name>.txt (or File) and its golden file <Name>.out
     int ExitCode;
+    const char* File
+        = nullptr; // another readout: a path from the project's examples/ or tests/readout/readouts/
 };
+
+QString ReadoutFile(const GoldenCase& c)
+{
+    const QString file = QString::fromLatin1(c.File);
+    if (c.File == nullptr)
+        return Readouts + u'/' + QString::fromLatin1(c.Name) + QStringLiteral(".txt");
+    if (file.startsWith(QStringLiteral("examples/")))
+        return QStringLiteral(KESTRUNE_EXAMPLES) + file.mid(8);
+    return Readouts + u'/' + file;
+}
 
 class AnnotatedReadouts : public testing::TestWithParam<GoldenCase>
 {
@@ -39,7 +51,7 @@ class AnnotatedReadouts : public testing::TestWithParam<GoldenCase>
 TEST_P(AnnotatedReadouts, MatchTheirGoldenFiles)
 {
     const QString name = QString::fromLatin1(GetParam().Name);
-    const TRun run = Cli({"annotate"}, FileBytes(Readouts + u'/' + name + QStringLiteral(".txt")));
+    const TRun run = Cli({"annotate"}, FileBytes(ReadoutFile(GetParam())));
     EXPECT_EQ(run.ExitCode, GetParam().ExitCode) << run.Err.toStdString();
     EXPECT_EQ(run.Err, QString());
     const QString goldenFile = Golden + u'/' + name + QStringLiteral(".out");
@@ -55,20 +67,27 @@ TEST_P(AnnotatedReadouts, MatchTheirGoldenFiles)
 INSTANTIATE_TEST_SUITE_P(Formats, AnnotatedReadouts,
     testing::Values(GoldenCase {"p1-dsmr5", 0}, GoldenCase {"p1-dsmr22", 0}, GoldenCase {"p1-belgium", 0},
         GoldenCase {"p1-luxembourg", 0}, GoldenCase {"p1-damaged", 1}, GoldenCase {"iec-mode-c", 0},
-        GoldenCase {"sml-text", 0}, GoldenCase {"sml-hex", 0}, GoldenCase {"dlms-hdlc", 0}),
+        GoldenCase {"sml-text", 0}, GoldenCase {"sml-hex", 0},
+        GoldenCase {"sml-console", 0, "examples/readouts/sml-console.txt"},
+        GoldenCase {"sml-damaged", 1, "sml-damaged.bin"}, GoldenCase {"dlms-hdlc", 0}),
     [](const testing::TestParamInfo<GoldenCase>& tested) {
         std::string name = tested.param.Name;
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
 
-QJsonArray AnnotatedJson(const QByteArray& readout, const QStringList& options = {})
+QJsonArray Entries(const TRun& run)
 {
-    const TRun run = Cli(QStringList {"annotate", "--json"} + options, readout);
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(run.Out.toUtf8(), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << run.Out.toStdString();
-    return document.array();
+    EXPECT_EQ(document.object().value("version"), QJsonValue(1));
+    return document.object().value("entries").toArray();
+}
+
+QJsonArray AnnotatedJson(const QByteArray& readout, const QStringList& options = {})
+{
+    return Entries(Cli(QStringList {"annotate", "--json"} + options, readout));
 }
 
 TEST(AnnotateJson, GivesOneObjectPerLineWithACodeOrACheck)
@@ -127,10 +146,79 @@ TEST(Annotate, ReadsReducedCodesWithTheMediaGiven)
     EXPECT_EQ(run.Out.section(u'\n', 1, 1).trimmed().section(u':', 0, 0), QStringLiteral("7.0.1.0.0.255"));
 }
 
-TEST(Annotate, AFileThatCannotBeOpenedIsALoadError)
+// Codes beyond the media of the database, and values a manufacturer may give any meaning: notes
+// that say so, never an error, in one readout.
+TEST(Annotate, NamesCodesBeyondTheDatabaseAsNotesNotErrors)
+{
+    struct Expected
+    {
+        const char* Code;
+        const char* Description; // a part of it; "" for none
+        const char* Note; // "" for none
+    };
+    const Expected expected[] = {
+        {"129.129.199.130.3.255", "Manufacturer identification", ""},
+        {"129.129.199.130.5.255", "Public key", ""},
+        {"129.0.1.8.0.255", "", "manufacturer-specific or unassigned value group A = 129"},
+        {"200.0.1.8.0.255", "", "manufacturer-specific or unassigned value group A = 200"},
+        {"1.130.1.8.0.255", "", "value group B = 130 is manufacturer-specific: no standard meaning"},
+        {"1.0.150.8.0.255", "", "value group C = 150 is manufacturer-specific: no standard meaning"},
+        {"1.0.1.254.0.255", "", "value group D = 254 is manufacturer-specific: no standard meaning"},
+        {"1.0.1.8.200.255", "", "value group E = 200 is manufacturer-specific: no standard meaning"},
+        {"1.0.1.8.0.255", "Active power+", ""},
+    };
+    const QByteArray readout
+        = "129-129:199.130.3*255#EMH#\n129-129:199.130.5*255#0102#\n129-0:1.8.0(1*kWh)\n"
+          "200-0:1.8.0(1)\n1-130:1.8.0(1)\n1-0:150.8.0(1)\n1-0:1.254.0(1)\n1-0:1.8.200(1)\n"
+          "1-0:1.8.0(1)\n";
+    const TRun run = Cli({"annotate", "--json"}, readout);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QJsonArray lines = Entries(run);
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(std::size(expected)));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonObject line = lines[i].toObject();
+        const Expected& e = expected[i];
+        EXPECT_EQ(line.value("code"), QJsonValue(e.Code));
+        EXPECT_FALSE(line.contains("error"))
+            << e.Code << ": " << line.value("error").toString().toStdString();
+        if (*e.Description != '\0') {
+            EXPECT_TRUE(line.value("description").toString().contains(QString::fromLatin1(e.Description)))
+                << e.Code;
+        }
+        const QJsonArray notes = line.value("notes").toArray();
+        if (*e.Note == '\0') {
+            EXPECT_TRUE(notes.isEmpty()) << e.Code;
+        } else {
+            EXPECT_TRUE(notes.contains(QJsonValue(e.Note))) << e.Code;
+        }
+    }
+}
+
+// The exit status says whether the readout is damaged, whatever the cause, and nothing else.
+TEST(Annotate, ExitsWith1ExactlyWhenTheReadoutIsDamaged)
+{
+    const QByteArray telegram = "/KES5 test\r\n\r\n1-0:1.8.1(000001.000*kWh)\r\n!";
+    struct
+    {
+        const char* Cause;
+        QByteArray Readout;
+        int ExitCode;
+    } const cases[] = {
+        {"a clean telegram", telegram + "2AED\r\n", 0},
+        {"a CRC that does not hold, alone", telegram + "2AEE\r\n", 1},
+        {"a code that cannot be read, alone", "1-0:1.8.300(1)\n", 1},
+        {"values without their closing parenthesis", "1-0:1.8.0(1\n", 1},
+        {"a manufacturer's code", "129-129:199.130.3*255#EMH#\n", 0},
+        {"lines without a code", "Meter (spare)\n\n", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Cli({"annotate"}, c.Readout).ExitCode, c.ExitCode) << c.Cause;
+}
+
+TEST(Annotate, AFileThatCannotBeOpenedIsAFailure)
 {
     const TRun run = Cli({"annotate", QStringLiteral("/nonexistent/telegram.txt")});
-    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.ExitCode, 3);
     EXPECT_TRUE(run.Err.startsWith(QStringLiteral("Cannot open \"/nonexistent/telegram.txt\"")))
         << run.Err.toStdString();
 }

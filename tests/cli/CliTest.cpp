@@ -57,14 +57,20 @@ TEST(KestruneCli, SearchShowsTheDisplayBlocksAndCountsTheItems)
 
 TEST(KestruneCli, SearchByWordsAndRawLines)
 {
-    const TRun run = Cli(WithCsv({"search", "--text", "\"power\" -active", "--raw"}));
-    EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_EQ(run.Out, QString());
-    EXPECT_EQ(run.Err, QStringLiteral("0 items\n"));
+    // The phrase finds both tables' rows of "Time integral"; the minus entry drops one of them.
+    const TRun run = Cli(WithCsv({"search", "--text", "\"integral 1\" -\"power+\"", "--raw"}));
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out,
+        QStringLiteral("*7|{A=1, B=0, C=2, D=8, E=[0-4], F=255}|Active power-; Time integral 1; Rate $E|IC=3 "
+                       "Types=6 \n"));
+    EXPECT_EQ(run.Err, QStringLiteral("1 item\n"));
 
     const TRun clock = Cli(WithCsv({"search", "--code", "7.0.1.0.0.255", "--raw"}));
     EXPECT_EQ(clock.Out, QStringLiteral("&2|{A=7, B=0, C=1, D=0, E=0, F=255}|Clock|IC=8 \n"));
     EXPECT_EQ(clock.Err, QStringLiteral("1 item\n"));
+
+    // A code written without A and B takes them from --media.
+    EXPECT_EQ(Cli(WithCsv({"search", "--media", "7", "--code", "1.0.0", "--raw"})).Out, clock.Out);
 
     const TRun hex = Cli(WithCsv({"search", "--hex", "-A", "01", "-C", "20", "--text", "voltage", "--raw"}));
     EXPECT_EQ(hex.Out,
@@ -129,7 +135,17 @@ INSTANTIATE_TEST_SUITE_P(Commands, UsageErrors,
         UsageCase {{"annotate", "--crc"}, "annotate: Unknown option 'crc'."},
         UsageCase {{"--frobnicate", "words"}, "Unknown option 'frobnicate'."},
         UsageCase {{"--help", "words"}, "unexpected \"words\""},
-        UsageCase {{"describe"}, "describe needs at least one code"},
+        UsageCase {{"describe", "--media", "256", "1.8.0"},
+            "--media \"256\": A or A-B expected, values from 0 to 255"},
+        UsageCase {{"search", "-E", "C"},
+            "field E: \"C\" is not a value from 0 to 255 (decimal, or $ and hexadecimal digits)"},
+        UsageCase {{"search", "--code", "1.8.C"},
+            "Cannot read \"1.8.C\" as an OBIS code: group E is \"C\", not a number"},
+        // Found before the source is loaded, which would fail.
+        UsageCase {{"--csv", "/nonexistent", "search", "-C", "256"},
+            "field C: \"256\" is not a value from 0 to 255 (decimal, or $ and hexadecimal digits)"},
+        UsageCase {{"--db", "/nonexistent", "describe", "--media", "x", "1.8.0"},
+            "--media \"x\": A or A-B expected, values from 0 to 255"},
         UsageCase {{"save"}, "save needs a file name"},
         UsageCase {{"--csv", "a", "--db", "b", "words"}, "name at most one source"},
         UsageCase {{"save", "a", "b"}, "unexpected \"b\""},
@@ -137,11 +153,30 @@ INSTANTIATE_TEST_SUITE_P(Commands, UsageErrors,
 
 TEST(KestruneCli, LookupErrorsExitWithStatus1AndTheMessage)
 {
+    // A media beyond the database's is said to be one, in the words of SML readouts for A = 129.
     EXPECT_EQ(Cli(WithCsv({"describe", "12.0.1.8.0.255"})).Err,
-        QStringLiteral("Code=12.0.1.8.0.255, illegal media 12\n"));
+        QStringLiteral("12.0.1.8.0.255: value group A = 12 is outside the media of the database (0 to 9): "
+                       "manufacturer-specific or unassigned\n"));
+    const TRun sml = Cli(WithCsv({"describe", "129-129:199.130.3"}));
+    EXPECT_EQ(sml.ExitCode, 1);
+    EXPECT_EQ(sml.Err,
+        QStringLiteral(
+            "129.129.199.130.3.255: value group A = 129 is outside the media of the database (0 to 9): "
+            "manufacturer-specific in SML readouts\n"));
     const TRun missing = Cli(WithCsv({"describe", "3.0.1.8.0.255"}));
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_EQ(missing.Err, QStringLiteral("Code=3.0.1.8.0.255, no data available for media 3\n"));
+    // A media number beyond 9 is taken, and named as such by the lookup.
+    const TRun media = Cli(WithCsv({"describe", "--media", "255", "1.8.0"}));
+    EXPECT_EQ(media.ExitCode, 1);
+    EXPECT_EQ(media.Err,
+        QStringLiteral("255.0.1.8.0.255: value group A = 255 is outside the media of the database (0 to 9): "
+                       "manufacturer-specific or unassigned\n"));
+    // Letters stand for numbers in groups C and D only.
+    const TRun letter = Cli(WithCsv({"describe", "1.8.C"}));
+    EXPECT_EQ(letter.ExitCode, 1);
+    EXPECT_EQ(letter.Err,
+        QStringLiteral("Cannot read \"1.8.C\" as an OBIS code: group E is \"C\", not a number\n"));
     // The codes after one that fails are still described.
     const TRun bad = Cli(WithCsv({"describe", "x", "12-0:1.8.0", "0.0.1.0.0.255"}));
     EXPECT_EQ(bad.ExitCode, 1);
@@ -149,10 +184,60 @@ TEST(KestruneCli, LookupErrorsExitWithStatus1AndTheMessage)
     EXPECT_EQ(bad.Err,
         QStringLiteral(
             "Cannot read \"x\" as an OBIS code: neither groups separated by \".\" nor 12 hexadecimal digits\n"
-            "Code=12.0.1.8.0.255, illegal media 12\n"));
+            "12.0.1.8.0.255: value group A = 12 is outside the media of the database (0 to 9): "
+            "manufacturer-specific or unassigned\n"));
 }
 
-TEST(KestruneCli, LoadErrorsExitWithStatus1AndTheMessage)
+TEST(KestruneCli, ACodeNoDefinitionCoversIsNotFound)
+{
+    const TRun one = Cli(WithCsv({"describe", "1.0.3.8.0.255"}));
+    EXPECT_EQ(one.ExitCode, 1);
+    EXPECT_EQ(one.Out, QString());
+    EXPECT_EQ(one.Err, QStringLiteral("Not found 1.0.3.8.0.255\n"));
+
+    const TRun several = Cli(WithCsv({"describe", "1.0.3.8.0.255", "0.0.1.0.0.255"}));
+    EXPECT_EQ(several.ExitCode, 1);
+    EXPECT_EQ(several.Out, QStringLiteral("0.0.1.0.0.255: Clock\n"));
+    EXPECT_EQ(several.Err, QStringLiteral("Not found 1.0.3.8.0.255\n"));
+}
+
+// Exit status 0 only when everything asked for was found.
+struct StatusCase
+{
+    QStringList Arguments;
+    int ExitCode;
+};
+
+class ExitStatuses : public testing::TestWithParam<StatusCase>
+{
+};
+
+TEST_P(ExitStatuses, SayWhetherEverythingWasFound)
+{
+    const TRun run = Cli(WithCsv(GetParam().Arguments));
+    EXPECT_EQ(run.ExitCode, GetParam().ExitCode)
+        << GetParam().Arguments.join(u' ').toStdString() << ": " << run.Err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ExitStatuses,
+    testing::Values(StatusCase {{"describe", "0.0.1.0.0.255"}, 0},
+        StatusCase {{"describe", "--json", "0.0.1.0.0.255", "1.0.32.7.0.255"}, 0},
+        StatusCase {{"describe", "1.0.3.8.0.255"}, 1},
+        StatusCase {{"describe", "--json", "1.0.3.8.0.255"}, 1}, StatusCase {{"search", "-C", "32"}, 0},
+        StatusCase {{"search", "--json", "-C", "32"}, 0}, StatusCase {{"search", "-C", "33"}, 1},
+        StatusCase {{"search", "--raw", "--text", "nothing"}, 1},
+        StatusCase {{"search", "--json", "--text", "nothing"}, 1}, StatusCase {{"words"}, 0},
+        StatusCase {{"search", "--help"}, 0}, StatusCase {{"search", "-C", "x"}, 2}));
+
+TEST(KestruneCli, ASearchThatMatchesNothingSaysSo)
+{
+    const TRun run = Cli(WithCsv({"search", "--text", "nothing"}));
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Out, QString());
+    EXPECT_EQ(run.Err, QStringLiteral("0 items\n"));
+}
+
+TEST(KestruneCli, LoadErrorsExitWithStatus3AndTheMessage)
 {
     QTemporaryDir directory;
     QFile file(directory.filePath(QStringLiteral("2.csv")));
@@ -160,13 +245,48 @@ TEST(KestruneCli, LoadErrorsExitWithStatus1AndTheMessage)
     file.write("com\n,2,0,VOLT,8,0,255,,,,,,,,\n");
     file.close();
     const TRun run = Cli({"--csv", directory.path(), "words"});
-    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.ExitCode, 3);
     EXPECT_EQ(run.Err, QStringLiteral("MediaNr=2, LineNr=2, \"Variable VOLT not found\" line 2\n"));
-
-    const TRun noFile = Cli({"--db", directory.filePath(QStringLiteral("none.db")), "words"});
-    EXPECT_EQ(noFile.ExitCode, 1);
-    EXPECT_TRUE(noFile.Err.startsWith(QStringLiteral("Cannot open \""))) << noFile.Err.toStdString();
 }
+
+// A source that cannot be read is named with what is wrong, instead of giving an empty
+// database.
+struct SourceCase
+{
+    const char* Option;
+    const char* Path; // in a temporary folder that holds the folder "empty" and the file "file"
+    const char* Problem;
+};
+
+class UnreadableSources : public testing::TestWithParam<SourceCase>
+{
+};
+
+TEST_P(UnreadableSources, AreErrorsNamingThePath)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(QDir(directory.path()).mkdir(QStringLiteral("empty")));
+    QFile file(directory.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString path = directory.filePath(QString::fromUtf8(GetParam().Path));
+    const TRun run = Cli({GetParam().Option, path, "search"});
+    EXPECT_EQ(run.ExitCode, 3);
+    EXPECT_EQ(run.Out, QString());
+    EXPECT_TRUE(run.Err.endsWith(QString::fromUtf8(GetParam().Problem).arg(path) + u'\n'))
+        << run.Err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, UnreadableSources,
+    testing::Values(SourceCase {"--csv", "none", "Cannot open \"%1\": no such folder"},
+        SourceCase {"--csv", "file", "Cannot open \"%1\": not a folder"},
+        SourceCase {"--csv", "empty", "Cannot open \"%1\": no definition files 0.csv .. 9.csv in it"},
+        SourceCase {"--db", "none.db", "Cannot open \"%1\": No such file or directory"},
+        SourceCase {"--db", "empty", "Cannot open \"%1\": file to open is a directory"},
+        SourceCase {"--plain-db", "none", "Cannot open \"%1\": No such file or directory"},
+        SourceCase {"--workbook", "none.xlsx", "File \"%1\" not found"},
+        SourceCase {"--workbook", "empty",
+            "*** Cannot read workbook \"%1\": the file cannot be opened (file to open is a directory)"}));
 
 QByteArray FileContent(const QString& fileName)
 {
@@ -198,7 +318,7 @@ TEST(KestruneCli, AFailedSaveLeavesNoFile)
     QTemporaryDir directory;
     const QString target = directory.filePath(QStringLiteral("missing/k.db"));
     const TRun run = Cli(WithCsv({"save", target}));
-    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.ExitCode, 3);
     EXPECT_TRUE(run.Err.startsWith(QStringLiteral("Cannot create \""))) << run.Err.toStdString();
     EXPECT_FALSE(QFile::exists(target));
 
@@ -207,7 +327,7 @@ TEST(KestruneCli, AFailedSaveLeavesNoFile)
     damaged.write(QByteArray(12, 'x'));
     damaged.close();
     const TRun read = Cli({"--db", damaged.fileName(), "words"});
-    EXPECT_EQ(read.ExitCode, 1);
+    EXPECT_EQ(read.ExitCode, 3);
     EXPECT_TRUE(read.Err.startsWith(QStringLiteral("Damaged database container"))) << read.Err.toStdString();
 }
 
@@ -261,22 +381,67 @@ TEST(KestruneCli, AWorkbookThatCannotBeOpenedGivesTheStarLines)
     file.write("PK\x03\x04 but nothing more");
     file.close();
     const TRun run = Cli({"--workbook", fileName, "words"});
-    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.ExitCode, 3);
     EXPECT_EQ(run.Err,
         QStringLiteral(
-            "*** Microsoft Excel could not be found on this system, or\n"
-            "*** A document named %1 is already open, please close it before running Kestrune\n"
             "*** Cannot read workbook \"%1\": the file is not a valid ZIP archive (Not a zip archive)\n")
             .arg(fileName));
-    EXPECT_EQ(Cli({"--workbook", directory.filePath(QStringLiteral("none.xlsx")), "words"}).Err,
-        QStringLiteral("File \"%1\" not found\n").arg(directory.filePath(QStringLiteral("none.xlsx"))));
 }
 
 TEST(KestruneCli, HelpAndVersion)
 {
-    EXPECT_TRUE(
-        Cli({"--help"}).Out.startsWith(QStringLiteral("Usage: kestrune-cli [SOURCE] COMMAND [ARGS]\n")));
+    const TRun help = Cli({"--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_TRUE(help.Out.startsWith(QStringLiteral("Usage: kestrune-cli [SOURCE] COMMAND [ARGS]\n")));
+    EXPECT_TRUE(help.Out.contains(QStringLiteral("\n  2  a usage error\n"))) << help.Out.toStdString();
     EXPECT_EQ(Cli({"--version"}).Out, QStringLiteral("kestrune-cli 5.0\n"));
 }
+
+// COMMAND --help: that command's usage, the notations of codes where it reads codes, its
+// JSON document, and the exit statuses; not the other commands.
+struct CommandHelpCase
+{
+    QStringList Arguments;
+    const char* Usage;
+    bool ReadsCodes;
+    const char* Json;
+};
+
+class CommandHelp : public testing::TestWithParam<CommandHelpCase>
+{
+};
+
+TEST_P(CommandHelp, ShowsThatCommandAlone)
+{
+    const TRun run = Cli(GetParam().Arguments);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Err, QString());
+    const QString& help = run.Out;
+    EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: kestrune-cli [SOURCE] %1\n").arg(GetParam().Usage)))
+        << help.toStdString();
+    EXPECT_EQ(help.contains(QStringLiteral("\nCODE, as meters")), GetParam().ReadsCodes);
+    EXPECT_EQ(help.contains(QStringLiteral("\nJSON (--json)")), *GetParam().Json != 0);
+    EXPECT_TRUE(help.contains(QString::fromUtf8(GetParam().Json)));
+    EXPECT_TRUE(help.contains(QStringLiteral("\nEXIT STATUS:\n")));
+    const QString command = GetParam().Arguments.first();
+    for (const char* other : {"search [", "describe [", "annotate [", "words [", "save FILE"}) {
+        if (!QString::fromUtf8(other).startsWith(command)) {
+            EXPECT_FALSE(help.contains(QString::fromUtf8(other))) << other;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandHelp,
+    testing::Values(
+        CommandHelpCase {{"search", "--help"},
+            "search [-A V] [-B V] [-C V] [-D V] [-E V] [-F V] [--hex] [--code CODE] [--media A[-B]]", true,
+            "\"count\": N"},
+        CommandHelpCase {{"describe", "-h"}, "describe [--media A[-B]] [--json] [CODE... | -]", true,
+            "\"descriptions\": ["},
+        CommandHelpCase {{"annotate", "--help"},
+            "annotate [--media A[-B]] [--json] [--key HEX [--auth-key HEX]] [--key-file FILE]", true,
+            "\"checks\""},
+        CommandHelpCase {{"words", "--json", "--help"}, "words [--json]", false, "\"words\": ["},
+        CommandHelpCase {{"save", "--help"}, "save FILE [--plain]", false, ""}));
 
 } // namespace

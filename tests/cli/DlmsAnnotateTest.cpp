@@ -139,7 +139,7 @@ TEST(AnnotateDlms, TakesTheKeysOfEachMeterFromAKeyFile)
         OwnerOnly);
     const TRun run = Cli({"annotate", "--key-file", keyFile, "--json"}, CipheredFrame());
     EXPECT_EQ(run.ExitCode, 0) << run.Out.toStdString();
-    const QJsonArray entries = QJsonDocument::fromJson(run.Out.toUtf8()).array();
+    const QJsonArray entries = QJsonDocument::fromJson(run.Out.toUtf8()).object().value("entries").toArray();
     QStringList values;
     for (const QJsonValue& entry : entries) {
         if (entry.toObject().value("depth").toInt() == 2)
@@ -175,7 +175,7 @@ TEST(AnnotateDlms, AKeyFileMustBeTheOwnersAloneAndWellFormed)
     for (const auto& c : cases) {
         const QString keyFile = WriteKeyFile(directory, c.Content, c.Permissions);
         const TRun run = Cli({"annotate", "--key-file", keyFile}, CipheredFrame());
-        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.ExitCode, 3);
         EXPECT_TRUE(run.Err.contains(c.Error)) << run.Err.toStdString();
         EXPECT_TRUE(run.Err.contains(keyFile)) << run.Err.toStdString();
         ExpectNoKeyIn(run);

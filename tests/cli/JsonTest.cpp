@@ -31,7 +31,9 @@ TEST(JsonOutput, DescribeGivesInputCodeAndDescriptionOrError)
 {
     const TRun run = Cli(WithCsv({"describe", "--json", "1-0:32.7.0", "1.0.0.0", "12.0.1.8.0.255"}));
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(Parsed(run).array(),
+    const QJsonObject document = Parsed(run).object();
+    EXPECT_EQ(document.value("version"), QJsonValue(1));
+    EXPECT_EQ(document.value("descriptions").toArray(),
         (QJsonArray {Object({{"input", "1-0:32.7.0"}, {"code", "1.0.32.7.0.255"},
                          {"description", "Voltage L1 Instantaneous value"}}),
             Object({{"input", "1.0.0.0"}, {"code", QJsonValue()},
@@ -39,8 +41,21 @@ TEST(JsonOutput, DescribeGivesInputCodeAndDescriptionOrError)
                     "Cannot read \"1.0.0.0\" as an OBIS code: 4 groups, where A.B.C.D.E.F has 6 and a "
                     "reduced code C.D or C.D.E"}}),
             Object({{"input", "12.0.1.8.0.255"}, {"code", "12.0.1.8.0.255"},
-                {"error", "Code=12.0.1.8.0.255, illegal media 12"}})}));
+                {"error",
+                    "12.0.1.8.0.255: value group A = 12 is outside the media of the database (0 to 9): "
+                    "manufacturer-specific or unassigned"}})}));
     EXPECT_EQ(run.Err, QString());
+}
+
+TEST(JsonOutput, ACodeNoDefinitionCoversHasAnError)
+{
+    const TRun run = Cli(WithCsv({"describe", "--json", "1.0.3.8.0.255"}));
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(Parsed(run).object(),
+        Object({{"version", 1},
+            {"descriptions",
+                QJsonArray {Object({{"input", "1.0.3.8.0.255"}, {"code", "1.0.3.8.0.255"},
+                    {"error", "Not found 1.0.3.8.0.255"}})}}}));
 }
 
 TEST(JsonOutput, SearchGivesEveryDefinitionWithItsPatternsTextsAndClasses)
@@ -50,16 +65,18 @@ TEST(JsonOutput, SearchGivesEveryDefinitionWithItsPatternsTextsAndClasses)
     const QJsonObject patterns
         = Object({{"A", "1"}, {"B", "0"}, {"C", "32"}, {"D", "7"}, {"E", "0"}, {"F", "255"}});
     EXPECT_EQ(Parsed(run).object(),
-        Object({{"count", 1},
+        Object({{"version", 1}, {"count", 1},
             {"definitions",
                 QJsonArray {Object({{"media", 1}, {"line", 8}, {"patterns", patterns},
                     {"texts", QJsonArray {"Voltage L1", "Instantaneous value"}}, {"ic", "3"},
                     {"altIc", QJsonValue()}, {"types", "18"}})}}}));
 }
 
-TEST(JsonOutput, WordsIsAnArrayOfTheWords)
+TEST(JsonOutput, WordsHasTheArrayOfTheWords)
 {
-    const QJsonArray words = Parsed(Cli(WithCsv({"words", "--json"}))).array();
+    const QJsonObject document = Parsed(Cli(WithCsv({"words", "--json"}))).object();
+    EXPECT_EQ(document.value("version"), QJsonValue(1));
+    const QJsonArray words = document.value("words").toArray();
     EXPECT_EQ(words.size(), 21);
     EXPECT_EQ(words.first(), QJsonValue("1"));
     EXPECT_TRUE(words.contains(QJsonValue("Clock")));

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 // .xls files put together by hand for the reader tests: BIFF records and the compound file
 // around a workbook stream.
 
@@ -33,5 +36,13 @@ TBody Biff8Text(const QByteArray& latin1);
 QByteArray WorkbookStream(const QByteArray& globals,
     const std::vector<std::pair<QByteArray, QByteArray>>& sheets, quint16 version = 0x0600);
 
-// An OLE2 compound file of 512-byte sectors holding stream under the directory entry name.
+// An OLE2 compound file of 512-byte sectors holding stream under the directory entry name,
+// in regular sectors whatever its size, and without a mini FAT.
 QByteArray CompoundFile(const QByteArray& stream, const QString& name = QStringLiteral("Workbook"));
+
+// An OLE2 compound file holding the streams under their directory entry names as Excel lays
+// them out: a stream shorter than the 4096-byte cutoff lies in the mini stream, in 64-byte
+// mini sectors chained by the mini FAT; the others lie in regular sectors. The mini sectors of
+// each stream are stored last to first, so that only a reader following the chain reads them
+// in order.
+QByteArray CompoundFileWithMiniStream(const std::vector<std::pair<QString, QByteArray>>& streams);

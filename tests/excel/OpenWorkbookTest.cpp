@@ -3,6 +3,7 @@
 #include "support/Exception.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,10 +18,10 @@ protected:
     QString Path(const char* name) const { return FDir.filePath(QString::fromUtf8(name)); }
 
     // The message OpenWorkbook fails with.
-    static QString OpenError(const QString& path)
+    static QString OpenError(const QString& path, const TWorkbookLimits& limits = {})
     {
         try {
-            OpenWorkbook(path);
+            OpenWorkbook(path, limits);
         } catch (const Exception& e) {
             return e.Message();
         }
@@ -34,6 +35,13 @@ protected:
 
     QTemporaryDir FDir;
 };
+
+TWorkbookLimits MaxFileBytes(qint64 bytes)
+{
+    TWorkbookLimits limits;
+    limits.MaxFileBytes = bytes;
+    return limits;
+}
 
 const std::string OneCellSheet = WorksheetXml(R"(<row r="1"><c r="A1"><v>1</v></c></row>)");
 
@@ -54,6 +62,25 @@ TEST_F(ExcelOpenWorkbookTest, Directory)
     EXPECT_TRUE(
         OpenError(Path("folder.xlsx")).startsWith(Expected(Path("folder.xlsx"), "the file cannot be opened")))
         << OpenError(Path("folder.xlsx")).toStdString();
+}
+
+TEST_F(ExcelOpenWorkbookTest, FileLargerThanTheLimit)
+{
+    WriteZip(Path("book.xlsx"), XlsxEntries({{"Gas", OneCellSheet}}));
+    const qint64 size = ReadFileBytes(Path("book.xlsx")).size();
+    EXPECT_EQ(OpenError(Path("book.xlsx"), MaxFileBytes(size)), QStringLiteral("(opened)"));
+    EXPECT_EQ(OpenError(Path("book.xlsx"), MaxFileBytes(size - 1)),
+        QStringLiteral("Cannot read workbook \"%1\": the file is larger than %2 bytes")
+            .arg(Path("book.xlsx"), QString::number(size - 1)));
+}
+
+// A device tells no size beforehand; it is read no further than the limit.
+TEST_F(ExcelOpenWorkbookTest, EndlessDeviceLargerThanTheLimit)
+{
+    const QString zeros = QStringLiteral("/dev/zero");
+    if (!QFile::exists(zeros))
+        GTEST_SKIP() << "this system has no /dev/zero";
+    EXPECT_EQ(OpenError(zeros, MaxFileBytes(5000)), Expected(zeros, "the file is larger than 5000 bytes"));
 }
 
 TEST_F(ExcelOpenWorkbookTest, FileOfAnotherKind)
@@ -85,16 +112,19 @@ TEST_F(ExcelOpenWorkbookTest, ZipThatIsNoWorkbook)
     EXPECT_EQ(OpenError(Path("other.xlsx")), Expected(Path("other.xlsx"), "xl/workbook.xml is missing"));
 }
 
-// 64 MiB of zeros deflate to some 64 KiB: far beyond the ratio a worksheet may have.
+// 1 MiB of zeros deflate to some 1 KiB: far beyond the ratio a worksheet may have, once an
+// entry is larger than the size below which no ratio counts (here 64 KiB, not 8 MiB).
 TEST_F(ExcelOpenWorkbookTest, ZipBombFailsEarly)
 {
     TZipEntries entries = XlsxEntries({{"Bomb", OneCellSheet}});
-    entries[0].second = std::string(std::size_t {64} << 20, '\0');
+    entries[0].second = std::string(std::size_t {1} << 20, '\0');
     WriteZip(Path("bomb.xlsx"), entries);
-    ASSERT_LT(ReadFileBytes(Path("bomb.xlsx")).size(), 1 << 20);
+    ASSERT_LT(ReadFileBytes(Path("bomb.xlsx")).size(), 64 << 10);
 
+    TWorkbookLimits limits;
+    limits.Zip.RatioFloorBytes = 64 << 10;
     const std::unique_ptr<TWorkbook> workbook
-        = OpenWorkbook(Path("bomb.xlsx")); // the sheet is read on first use
+        = OpenWorkbook(Path("bomb.xlsx"), limits); // the sheet is read on first use
     try {
         workbook->Worksheets().Item(1).UsedRangeValue();
         FAIL() << "no exception";

@@ -1,6 +1,7 @@
 #include "SampleWorkbooks.h"
 #include "excel/Workbook.h"
 #include "support/Exception.h"
+#include "tests/RaisesMessage.h"
 
 #include <QTemporaryDir>
 
@@ -46,8 +47,8 @@ TYPED_TEST(ExcelWorkbookContractTest, ListsTheWorksheetsInOrderWithoutChartSheet
     EXPECT_EQ(sheets.Item(1).Name(), QStringLiteral("Abstract"));
     EXPECT_EQ(sheets.Item(2).Name(), QStringLiteral("Electricity (AC)"));
     EXPECT_EQ(sheets.Item(3).Name(), QStringLiteral("Wärme"));
-    EXPECT_THROW(sheets.Item(0), Exception);
-    EXPECT_THROW(sheets.Item(4), Exception);
+    EXPECT_TRUE(RaisesMessage([&] { sheets.Item(0); }, u"There is no worksheet 0 (the workbook has 3)"));
+    EXPECT_TRUE(RaisesMessage([&] { sheets.Item(4); }, u"There is no worksheet 4 (the workbook has 3)"));
 }
 
 // Each kind of value in a row of its own; the text is what the import sees.
@@ -125,14 +126,14 @@ TYPED_TEST(ExcelWorkbookContractTest, EmptyAndOneCellSheetsAreSingleValues)
     EXPECT_EQ(one.Cell(1, 1).ToText(), QStringLiteral("only"));
 }
 
-// A worksheet's cells are read once; a damaged worksheet fails, naming the file and the
-// worksheet, each time it is asked for, and does not keep the other worksheets from being read.
-TYPED_TEST(ExcelWorkbookContractTest, ValuesAreKeptAndADamagedSheetFailsAlone)
+// A damaged worksheet fails, naming the file and the worksheet, each time it is asked for,
+// and does not keep the other worksheets from being read.
+TYPED_TEST(ExcelWorkbookContractTest, ADamagedSheetFailsAlone)
 {
     const std::unique_ptr<TWorkbook> workbook = this->Open(
         {{"Good", {{1, 1, 7.0}}}, {"Bad", {{1, 1, 1.0}}, TSampleSheet::Damaged}, {"After", {{1, 1, 8.0}}}});
     TWorkSheets& sheets = workbook->Worksheets();
-    EXPECT_EQ(&sheets.Item(1).UsedRangeValue(), &sheets.Item(1).UsedRangeValue());
+    EXPECT_EQ(sheets.Item(1).UsedRangeValue().Cell(1, 1).ToText(), QStringLiteral("7"));
     const QString prefix
         = QStringLiteral("Cannot read workbook \"%1\": worksheet \"Bad\": ").arg(this->Path());
     for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -145,6 +146,35 @@ TYPED_TEST(ExcelWorkbookContractTest, ValuesAreKeptAndADamagedSheetFailsAlone)
     }
     EXPECT_EQ(sheets.Item(3).UsedRangeValue().Cell(1, 1).ToText(), QStringLiteral("8"));
     EXPECT_EQ(sheets.Item(1).UsedRangeValue().Cell(1, 1).ToText(), QStringLiteral("7"));
+}
+
+// A workbook is read within the limits it is given: up to them, not one cell or string more.
+TYPED_TEST(ExcelWorkbookContractTest, CellsAndSharedStringsStayWithinTheLimits)
+{
+    TypeParam::Write(this->Path(),
+        {{"Texts", {{1, 1, std::string("a")}, {1, 2, std::string("b")}, {2, 1, std::string("c")}}}});
+    const struct
+    {
+        qint64 TWorkbookLimits::*Limit;
+        const char16_t* Problem;
+    } cases[] = {
+        {&TWorkbookLimits::MaxCellsPerSheet, u"more than 2 cells hold values"},
+        {&TWorkbookLimits::MaxSharedStrings, u"more than 2"},
+    };
+    for (const auto& c : cases) {
+        const auto readWithin = [this, &c](qint64 limit) {
+            TWorkbookLimits limits;
+            limits.*c.Limit = limit;
+            return OpenWorkbook(this->Path(), limits)
+                ->Worksheets()
+                .Item(1)
+                .UsedRangeValue()
+                .Cell(2, 1)
+                .ToText();
+        };
+        EXPECT_EQ(readWithin(3), QStringLiteral("c"));
+        EXPECT_TRUE(RaisesMessage([&] { readWithin(2); }, c.Problem));
+    }
 }
 
 } // namespace

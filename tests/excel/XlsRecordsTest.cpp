@@ -102,19 +102,42 @@ TEST_F(ExcelXlsRecordsTest, ReadsEveryKindOfCell)
     }
 }
 
-// "ab" and "cdé€": the second goes on in a CONTINUE record, with its last two characters
-// stored 16 bits wide.
+// "ab", "cdé€" and "xyz": the second goes on in a CONTINUE record, with its last two
+// characters stored 16 bits wide; the third begins the next CONTINUE record.
 TEST_F(ExcelXlsRecordsTest, SharedStringsGoOnInContinueRecords)
 {
     const QByteArray sst
-        = Record(0x00FC, TBody().U32(3).U32(2).Bytes(Biff8Text("ab").Bytes()).U16(4).U8(0).Bytes("cd"))
-        + Record(0x003C, TBody().U8(1).U16(0xE9).U16(0x20AC));
+        = Record(0x00FC, TBody().U32(4).U32(3).Bytes(Biff8Text("ab").Bytes()).U16(4).U8(0).Bytes("cd"))
+        + Record(0x003C, TBody().U8(1).U16(0xE9).U16(0x20AC)) + Record(0x003C, Biff8Text("xyz"));
     const auto labelSst = [](quint16 row, quint32 index) { return Record(0x00FD, Cell(row, 0).U32(index)); };
-    const TRangeValue range
-        = FirstSheet(Dimensions(3, 1) + labelSst(0, 1) + labelSst(1, 0) + labelSst(2, 1), sst);
+    const TRangeValue range = FirstSheet(
+        Dimensions(4, 1) + labelSst(0, 1) + labelSst(1, 0) + labelSst(2, 1) + labelSst(3, 2), sst);
     EXPECT_EQ(range.Cell(1, 1).ToText(), QStringLiteral("cdé€"));
     EXPECT_EQ(range.Cell(2, 1).ToText(), QStringLiteral("ab"));
     EXPECT_EQ(range.Cell(3, 1).ToText(), QStringLiteral("cdé€"));
+    EXPECT_EQ(range.Cell(4, 1).ToText(), QStringLiteral("xyz"));
+}
+
+// A workbook stream shorter than 4096 bytes lies in the mini stream, here after the summary
+// that Excel writes next to it; one of 4096 bytes or more lies in regular sectors, although
+// the file has a mini stream.
+TEST_F(ExcelXlsRecordsTest, ReadsTheWorkbookStreamFromTheMiniStreamOrRegularSectors)
+{
+    const QByteArray stream
+        = WorkbookStream({}, {{"Sheet", Dimensions(1, 2) + Number(0, 0, 1) + Label(0, 1, "text")}});
+    for (const qsizetype size : {stream.size(), qsizetype {4095}, qsizetype {4096}, qsizetype {5000}}) {
+        QByteArray padded = stream;
+        padded.resize(size, '\0'); // bytes after the last record are not read
+        WriteFileBytes(Path(),
+            CompoundFileWithMiniStream({{QStringLiteral("\x05SummaryInformation"), QByteArray(200, 's')},
+                {QStringLiteral("Workbook"), padded}}));
+        try {
+            const TRangeValue range = OpenWorkbook(Path())->Worksheets().Item(1).UsedRangeValue();
+            EXPECT_EQ(range.Cell(1, 2).ToText(), QStringLiteral("text")) << size << " bytes";
+        } catch (const Exception& e) {
+            ADD_FAILURE() << size << " bytes: " << e.what();
+        }
+    }
 }
 
 // The used range starts at the first cell with a value and ends where the dimensions do;
@@ -211,6 +234,8 @@ TEST_F(ExcelXlsRecordsTest, DamageNamesSheetRecordAndOffset)
             QStringLiteral("its length 14 does not hold whole cells")},
         {Number(0, 20000, 1),
             QStringLiteral("a cell lies in column 20001, beyond the 16384 columns of a sheet")},
+        {Record(0x00BD, TBody().U16(0).U16(16383).U16(15).U32(2).U16(15).U32(2).U16(16384)),
+            QStringLiteral("its cells go beyond column 16384")},
         {Record(0x0204, Cell(0, 0).U16(5).U8(0).Bytes("ab")),
             QStringLiteral("a string of 5 characters runs past its end")},
     };

@@ -147,8 +147,10 @@ TEST_F(ExcelXlsWorkbookTest, DamagedFilesFailClearly)
     }).endsWith(QStringLiteral("the OLE2 file holds no workbook stream")));
     // A mini stream larger than the file is refused before memory is set aside for it.
     EXPECT_TRUE(DamagedCopyError([](QByteArray& content) {
-        qToLittleEndian<quint32>(
-            1, content.data() + 0x40); // a mini FAT: the workbook stream lies in the mini stream
+        // A mini FAT, and a workbook stream below the cutoff: it lies in the mini stream.
+        qToLittleEndian<quint32>(1, content.data() + 0x40);
+        const qsizetype workbookEntry = content.indexOf(QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
+        qToLittleEndian<quint32>(4095, content.data() + workbookEntry + 0x78);
         const qsizetype rootEntry = content.indexOf(QByteArray("R\0o\0o\0t\0 \0E\0n\0t\0r\0y\0", 20));
         qToLittleEndian<quint32>(0xFFFF0000, content.data() + rootEntry + 0x78);
     })
@@ -178,10 +180,9 @@ TEST(ExcelXlsReproducerTest, OldFindingsAreReadOrRefusedClearly)
             "19218 bytes)"},
         {"repro-format-string-past-its-record", "read: 3x15 9x15 2x15"},
         {"repro-label-outside-its-sheet", "Cannot read workbook \"FILE\": it holds no worksheet"},
+        // Its workbook stream is empty, and so not in the mini stream (which is larger than the file).
         {"repro-mini-stream-larger-than-the-file",
-            "Cannot read workbook \"FILE\": the OLE2 container is damaged (the mini stream claims 4294901760 "
-            "bytes, "
-            "more than the file holds)"},
+            "Cannot read workbook \"FILE\": the workbook globals: the workbook stream is empty"},
         {"repro-rows-without-columns", "read: 12x2 4x3 1x1 1x1"},
         {"repro-sheets-past-end-marker", "read: 3x15 9x15108 2x15"},
     };

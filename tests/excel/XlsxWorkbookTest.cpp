@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "excel/Workbook.h"
 #include "support/Exception.h"
+#include "tests/RaisesMessage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -84,8 +85,8 @@ TEST_F(ExcelXlsxWorkbookTest, ListsTheWorksheetsInOrderWithoutChartSheets)
     EXPECT_EQ(sheets.Item(2).Name(), QStringLiteral("Electricity (AC)"));
     EXPECT_EQ(sheets.Item(3).Name(), QStringLiteral("Empty"));
     EXPECT_EQ(sheets.Item(4).Name(), QStringLiteral("One"));
-    EXPECT_THROW(sheets.Item(0), Exception);
-    EXPECT_THROW(sheets.Item(5), Exception);
+    EXPECT_TRUE(RaisesMessage([&] { sheets.Item(0); }, u"There is no worksheet 0 (the workbook has 4)"));
+    EXPECT_TRUE(RaisesMessage([&] { sheets.Item(5); }, u"There is no worksheet 5 (the workbook has 4)"));
 }
 
 TEST_F(ExcelXlsxWorkbookTest, ReadsTheValuesOfAnOfficeWorkbook)
@@ -366,6 +367,8 @@ INSTANTIATE_TEST_SUITE_P(Sheets, ExcelXlsxSheetErrorTest,
         TSheetErrorCase {"RowZero", WorksheetXml(R"(<row r="0"/>)"), "invalid row number \"0\""},
         TSheetErrorCase {
             "RowBeyondTheSheet", WorksheetXml(R"(<row r="1048577"/>)"), "invalid row number \"1048577\""},
+        TSheetErrorCase {"RowAfterTheLastRowOfTheSheet", WorksheetXml(R"(<row r="1048576"/><row/>)"),
+            "more than 1048576 rows"},
         TSheetErrorCase {"CellReferenceWithoutRow", WorksheetXml(R"(<row><c r="A"><v>1</v></c></row>)"),
             "invalid cell reference \"A\""},
         TSheetErrorCase {"ColumnBeyondTheSheet", WorksheetXml(R"(<row><c r="XFE1"><v>1</v></c></row>)"),

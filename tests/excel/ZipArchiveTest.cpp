@@ -1,6 +1,7 @@
 #include "excel/ZipArchive.h"
 #include "TestFiles.h"
 #include "support/Exception.h"
+#include "tests/RaisesMessage.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -68,7 +69,7 @@ TEST_F(ExcelZipArchiveTest, SmallEntriesAreNeverSuspicious)
 // that really come out.
 TEST_F(ExcelZipArchiveTest, SizesClaimedByTheArchiveAreNotTrusted)
 {
-    QByteArray zip = Zip({{"zeros", std::string(std::size_t {16} << 20, '\0')}});
+    QByteArray zip = Zip({{"zeros", std::string(std::size_t {2} << 20, '\0')}});
     const auto claimSize = [&zip](const char* signature, qsizetype sizeOffset) {
         const qsizetype header = zip.indexOf(QByteArray(signature, 4));
         ASSERT_GE(header, 0);
@@ -103,7 +104,8 @@ TEST_F(ExcelZipArchiveTest, ContentIsReadWhateverSizeIsClaimed)
 
 TEST_F(ExcelZipArchiveTest, DataThatIsNoZip)
 {
-    EXPECT_THROW(TZipArchive(QByteArray("PK\x03\x04 but nothing more")), Exception);
+    EXPECT_TRUE(RaisesMessage([] { TZipArchive(QByteArray("PK\x03\x04 but nothing more")); },
+        u"the file is not a valid ZIP archive ("));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "frontend/WorkbookLoad.h"
 #include "support/Exception.h"
 #include "tests/QtPrinters.h"
+#include "tests/RaisesMessage.h"
 #include "tests/XlsxFile.h"
 
 #include <QFile>
@@ -101,17 +102,13 @@ TEST_F(LoadExcelFileTest, AMissingFileIsAnError)
     EXPECT_TRUE(Log.isEmpty());
 }
 
-// The two lines users have always seen, then the reader's own account of the problem.
+// The reader's own account of the problem, and nothing that blames a spreadsheet program.
 void ExpectSilentAbortWithTheStarLines(const QString& fileName, const QString& problem,
     const std::function<void()>& load, const QStringList& log)
 {
     EXPECT_THROW(load(), ESilentAbort);
-    EXPECT_EQ(log,
-        QStringList({QStringLiteral("Processing file ") + fileName,
-            QStringLiteral("*** Microsoft Excel could not be found on this system, or"),
-            QStringLiteral("*** A document named %1 is already open, please close it before running Kestrune")
-                .arg(fileName),
-            QStringLiteral("*** ") + problem}));
+    EXPECT_EQ(
+        log, QStringList({QStringLiteral("Processing file ") + fileName, QStringLiteral("*** ") + problem}));
 }
 
 TEST_F(LoadExcelFileTest, AFileThatIsNoWorkbookEndsWithTheSilentAbort)
@@ -168,7 +165,11 @@ TEST_F(LoadExcelFileTest, AWorkbookThatFailsHalfWayLeavesTheDatabaseAsItWas)
     TSheetRows bad = ElectricitySheet();
     bad.Rows.push_back(Cells(",1,0,VOLT,8,0,255,,,,,,,,"));
     const TSheetRows water = MediaSheet(QStringLiteral("Water"), ",8,0,1,0,0,255,,Water volume,,,,,,");
-    EXPECT_THROW(Load(Write({TitleSheet(3), bad, water})), Exception);
+    EXPECT_TRUE(RaisesMessage(
+        [&] {
+            Load(Write({TitleSheet(3), bad, water}));
+        },
+        u"MediaNr=1, LineNr=3, \"Variable VOLT not found\" line 3 in media Electricity (AC)"));
     EXPECT_TRUE(Log.contains(QStringLiteral("  Water (cold) done.")));
     EXPECT_EQ(Database.GetMatchingLines({}, {}, TOBISCode {}, {}), before);
     EXPECT_EQ(Database.AllWords(), QStringList({QStringLiteral("Active"), QStringLiteral("energy")}));

@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "obisdata/Model.h"
 #include "support/Exception.h"
+#include "tests/RaisesMessage.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,7 +151,8 @@ TEST_F(CsvDirectory, DecodesTheSystemCodePage)
 TEST(LoadCSVFile, RejectsAMediaNumberOutOfRange)
 {
     TOBISData database;
-    EXPECT_THROW(database.LoadCSVFile(10, QStringLiteral("10.csv")), Exception);
+    EXPECT_TRUE(
+        RaisesMessage([&] { database.LoadCSVFile(10, QStringLiteral("10.csv")); }, u"Range check error"));
 }
 
 } // namespace

@@ -204,6 +204,28 @@ TEST(ItemLine, AmpersAndOnMedia0CopiesIntoEveryExistingList)
     EXPECT_EQ(database.AllMediaData[2], nullptr);
 }
 
+// A pattern after the "&" names the media that get the row, media 0 among them only if covered;
+// lists that do not exist still get nothing.
+TEST(ItemLine, AnAmpersAndWithAPatternCopiesOnlyIntoTheMediaItCovers)
+{
+    TOBISData database;
+    for (int media : {0, 1, 4, 7})
+        EnsureMedia(database, media);
+    database.ProcessLine(0, 5, Item("&0 2-4", Codes, {"Clock"}));
+    database.ProcessLine(0, 6, Item("&7", Codes, {"Gas clock"}));
+    EXPECT_EQ(FirstLine(database, 0), QStringLiteral("5|{A=0, B=0, C=1, D=8, E=0, F=255}|Clock"));
+    EXPECT_EQ(database.AllMediaData[0]->Items.size(), 1U);
+    EXPECT_TRUE(database.AllMediaData[1]->Items.empty());
+    EXPECT_EQ(FirstLine(database, 4), QStringLiteral("&5|{A=4, B=0, C=1, D=8, E=0, F=255}|Clock"));
+    EXPECT_EQ(FirstLine(database, 7), QStringLiteral("&6|{A=7, B=0, C=1, D=8, E=0, F=255}|Gas clock"));
+    EXPECT_EQ(database.AllMediaData[2], nullptr);
+
+    EXPECT_EQ(
+        ErrorOf(database, 0, 8, Item("&1-", Codes)), ItemError(8, "Syntax error in cell containing \"&1-\""));
+    EXPECT_EQ(ErrorOf(database, 0, 9, Item("&300", Codes)), ItemError(9, "Range check error"));
+    EXPECT_EQ(database.AllMediaData[4]->Items.size(), 1U);
+}
+
 TEST(ItemLine, ReadsTextsAndClasses)
 {
     TOBISData database;

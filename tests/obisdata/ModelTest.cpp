@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "obisdata/Limits.h"
 #include "support/Exception.h"
+#include "tests/RaisesMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -205,12 +206,8 @@ TEST_F(TableExpansion, StopsAnExpansionThatWouldNotFitInMemory)
     }
     const TValue all = Range(0, 255);
     Media.Items.push_back(MakeItem(2, {Single(1), all, all, all, all, all}, {"$4", "$5", "$6", "$7", "$8"}));
-    try {
-        Media.ExpandTables();
-        FAIL() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("makes more than"))) << e.what();
-    }
+    EXPECT_TRUE(RaisesMessage(
+        [this] { Media.ExpandTables(1000); }, u"Table 5 on line 2 makes more than 1000 definitions"));
 }
 
 TEST(TOBISData, ExpandTablesNamesTheMediaOfAnError)
@@ -233,12 +230,14 @@ TEST(TOBISMediaData, GetExistingTables)
     EXPECT_EQ(media.GetExistingTables(), TTableRangeSet(0b0010000001));
 }
 
-TEST(CurrentOBISData, StartsEmptyAndIsAlwaysTheSameDatabase)
+// What is loaded into the current database is there the next time it is asked for.
+TEST(CurrentOBISData, StartsEmptyAndKeepsWhatIsLoadedIntoIt)
 {
-    TOBISData& current = CurrentOBISData();
-    EXPECT_EQ(&current, &CurrentOBISData());
-    for (const auto& media : current.AllMediaData)
+    for (const auto& media : CurrentOBISData().AllMediaData)
         EXPECT_EQ(media, nullptr);
+    AddLines(CurrentOBISData(), 7, {",7,0,3,0,0,255,,Volume,,,,,,"});
+    EXPECT_EQ(CurrentOBISData().GetOBISText(Code("7.0.3.0.0.255")), QStringLiteral("Volume"));
+    CurrentOBISData().AllMediaData[7].reset(); // empty again for the tests after this one
 }
 
 } // namespace

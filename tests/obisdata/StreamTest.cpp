@@ -2,20 +2,13 @@
 #include "TestDatabase.h"
 #include "obisdata/Model.h"
 #include "support/Exception.h"
+#include "tests/RaisesMessage.h"
 
 #include <QBuffer>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Saved(TOBISData& database)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    database.SaveToStream(buffer);
-    return buffer.data();
-}
 
 std::unique_ptr<TOBISData> Loaded(QByteArray bytes)
 {
@@ -223,6 +216,32 @@ TEST(DatabaseStream, TheReaderLeavesThePositionAfterTheDatabase)
     buffer.seek(2);
     TOBISData::CreateFromStream(buffer);
     EXPECT_EQ(buffer.pos(), 16);
+}
+
+// A device with no room left: every write fails.
+class TFullDevice : public QIODevice
+{
+public:
+    TFullDevice() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64) override
+    {
+        setErrorString(QStringLiteral("No space left on device"));
+        return -1;
+    }
+};
+
+TEST(DatabaseStream, AWriteThatFailsIsReported)
+{
+    const auto database = SampleDatabase();
+    TFullDevice plain;
+    EXPECT_TRUE(RaisesMessage(
+        [&] { database->SaveToStream(plain); }, u"Cannot write the database: No space left on device"));
+    TFullDevice ciphered;
+    EXPECT_TRUE(RaisesMessage([&] { database->SaveToCipheredStream(ciphered); },
+        u"Cannot write the database: No space left on device"));
 }
 
 TEST(DamagedStream, EveryTruncationIsReportedWithItsOffset)

@@ -4,6 +4,8 @@
 #include "obisdata/Model.h"
 #include "tests/QtPrinters.h"
 
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -61,6 +63,15 @@ inline void AddLines(
     int lineNr = firstLineNr;
     for (const char* line : lines)
         database.ProcessLine(media, lineNr++, SplitCsvLine(QString::fromUtf8(line)));
+}
+
+// The bytes the database writes with save: its stream, or its ciphered container.
+inline QByteArray Saved(TOBISData& database, void (TOBISData::*save)(QIODevice&) = &TOBISData::SaveToStream)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    (database.*save)(buffer);
+    return buffer.data();
 }
 
 inline QStringList Lines(std::initializer_list<const char*> lines)

@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "obisdata/Model.h"
 #include "support/Exception.h"
+#include "tests/RaisesMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,9 @@ TEST(WorkbookImport, PassesOverRowsWithoutKindAndFieldA)
     worksheets.Add("Electricity (AC)",
         {",,0,1,8,0,255,,ignored although it holds text,,,,,,", ",&,0,1,8,0,255,,ampersand,,,,,,", "x", ""});
     TOBISData database;
-    EXPECT_THROW(Import(database, worksheets), Exception);
+    // Row 1 is passed over; row 2 is read as an item line, and "&" outside media 0 is wrong.
+    EXPECT_TRUE(RaisesMessage([&] { Import(database, worksheets); },
+        u"Syntax error in cell containing \"&\" line 2 in media Electricity (AC)"));
 
     TFakeWorkSheets narrow;
     narrow.Add("Electricity (AC)", {"x", "y"});

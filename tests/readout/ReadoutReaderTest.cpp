@@ -151,18 +151,24 @@ TEST(ReadoutReader, KeepsTheSixOctetCodeLinesOfAnSmlTextDump)
     EXPECT_EQ(entries[2].Line, 3u);
 }
 
-TEST(ReadoutReader, ReadsATextReadoutLineByLineAsItArrives)
+TEST(ReadoutReader, ReadsATextReadoutLineByLineAsItArrivesOnceItsFirstBytesToldItIsText)
 {
-    const std::string telegram = "/KES5 test\r\n\r\n1-0:1.8.1(000001.000*kWh)\r\n!2AED\r\n";
+    std::string telegram = "/KES5 test\r\n\r\n"; // 14 bytes
+    for (int line = 0; line < 12; ++line)
+        telegram += "1-0:1.8.1(000001.000*kWh)\r\n"; // 27 bytes each
+    telegram += "!\r\n";
     std::vector<std::string> lines;
     TReadoutReader reader({}, [&lines](TReadoutEntry entry) { lines.push_back(entry.Text); });
-    reader.Feed(BytesOf(telegram.substr(0, 12)));
-    // the CR LF of the first line arrived, but whether an LF follows the CR is known only now
-    EXPECT_EQ(lines, (std::vector<std::string> {"/KES5 test"}));
-    reader.Feed(BytesOf(telegram.substr(12)));
-    EXPECT_EQ(lines.size(), 4u);
+    reader.Feed(BytesOf(telegram.substr(0, 100)));
+    // the first 256 bytes tell text from binary, however they arrive
+    EXPECT_TRUE(lines.empty());
+    reader.Feed(BytesOf(telegram.substr(100, 170)));
+    // 270 bytes: the two lines of the head and 9 whole data lines
+    EXPECT_EQ(lines.size(), 11u);
+    reader.Feed(BytesOf(telegram.substr(270)));
     reader.Finish();
-    EXPECT_EQ(lines.back(), "!2AED");
+    EXPECT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines.back(), "!");
 }
 
 TEST(ReadoutReader, ReadsATextTelegramAndADataBlockInABinaryCapture)

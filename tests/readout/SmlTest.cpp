@@ -234,6 +234,16 @@ TBytes NestedLists(int depth)
     return sml::File({nested});
 }
 
+// A value list entry whose scaler is no signed byte: a power of ten with millions of digits.
+TBytes HugeScaler()
+{
+    const TBytes entry = sml::List({sml::Octets({1, 0, 1, 8, 0, 255}), sml::Absent(), sml::Absent(),
+        sml::Unsigned(30, 1), sml::Signed(2000000000, 4), sml::Unsigned(1, 4), sml::Absent()});
+    return sml::File({sml::Message(0x0701,
+        sml::List({sml::Absent(), sml::Octets({1}), sml::Absent(), sml::Absent(), sml::List({entry}),
+            sml::Absent(), sml::Absent()}))});
+}
+
 TBytes CutShort()
 {
     const TBytes file = sml::Push(ServerId, {{ElectricityEnergy, sml::Unsigned(5, 4), Wh, 0, {}}});
@@ -268,6 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DamagedSmlFiles,
         DamageCase {"lists nested without end", NestedLists(40), TProblemKind::Limit},
         DamageCase {"an unknown type", WithListHead(0x71, {0x21, 0x01}), TProblemKind::Form},
         DamageCase {"no message", sml::File({sml::Unsigned(7, 2)}), TProblemKind::Form},
+        DamageCase {"a scaler of millions", HugeScaler(), TProblemKind::Form},
         DamageCase {"an integer of 9 bytes", WithListHead(0x71, {0x6A, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
             TProblemKind::Form}),
     [](const testing::TestParamInfo<DamageCase>& tested) {

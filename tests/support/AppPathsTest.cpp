@@ -1,6 +1,7 @@
 #include "support/AppPaths.h"
 #include "support/Exception.h"
 #include "tests/QtPrinters.h"
+#include "tests/RaisesMessage.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +110,7 @@ TEST_F(AppPathsTest, NothingIsSetBeforeStartOrAfterShutDown)
     }
     EXPECT_TRUE(ProgramName().isEmpty());
     EXPECT_TRUE(SettingsFileName().isEmpty());
-    EXPECT_THROW(SettingsFile(), Exception);
+    EXPECT_TRUE(RaisesMessage([] { SettingsFile(); }, u"The settings file is not open"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/HexString.h"
 #include "support/Exception.h"
 #include "tests/QtPrinters.h"
+#include "tests/RaisesMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -77,15 +78,16 @@ TEST(HexCharToValue, CoversTheHexDigitsOnly)
     EXPECT_EQ(HexCharToValue(u'A'), 10);
     EXPECT_EQ(HexCharToValue(u'f'), 15);
     for (const char16_t c : {u'G', u'g', u' ', u'/', u':', u'@', u'`', u'\u0660'})
-        EXPECT_THROW(HexCharToValue(c), Exception) << static_cast<int>(c);
+        EXPECT_TRUE(RaisesMessage([c] { HexCharToValue(c); }, u"Illegal hex-character"))
+            << static_cast<int>(c);
 }
 
 TEST(HexCharsToByte, ChecksTheHighDigitFirst)
 {
     EXPECT_EQ(HexCharsToByte(u'F', u'e'), 0xFE);
     EXPECT_EQ(HexCharsToByte(u'0', u'0'), 0);
-    EXPECT_THROW(HexCharsToByte(u'0', u'x'), Exception);
-    EXPECT_THROW(HexCharsToByte(u'x', u'y'), Exception);
+    EXPECT_TRUE(RaisesMessage([] { HexCharsToByte(u'0', u'x'); }, u"Illegal hex-character"));
+    EXPECT_TRUE(RaisesMessage([] { HexCharsToByte(u'x', u'y'); }, u"Illegal hex-character"));
 }
 
 } // namespace

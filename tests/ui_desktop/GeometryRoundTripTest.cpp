@@ -4,6 +4,8 @@
 #include "DesktopSession.h"
 #include "support/IniFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRect>
 
 QT_BEGIN_NAMESPACE
@@ -31,6 +33,33 @@ protected:
         return {};
     }
 
+    // The geometry the window manager gives for the window: "x y width height".
+    QString Geometry(const QString& Id) const
+    {
+        const QStringList lines = Run(QStringLiteral("wmctrl"), {QStringLiteral("-l"), QStringLiteral("-G")})
+                                      .value_or(QString())
+                                      .split(u'\n');
+        for (const QString& line : lines) {
+            const QStringList fields = line.simplified().split(u' ');
+            if (fields.size() > 5 && fields[0] == Id)
+                return fields.mid(2, 4).join(u' ');
+        }
+        return {};
+    }
+
+    // Waits until the window manager has framed and placed the window: its geometry is the
+    // same on two looks in a row.
+    bool WaitUntilPlaced(const QString& Id) const
+    {
+        QString last;
+        return WaitFor([&] {
+            const QString now = Geometry(Id);
+            const bool same = !now.isEmpty() && now == last;
+            last = now;
+            return same;
+        });
+    }
+
     // Starts the window, waits until it is shown, runs WhileShown with the window's id, and
     // closes the window as a user would.
     void StartAndClose(const std::function<void(const QString& Id)>& WhileShown = [](const QString&) {})
@@ -42,8 +71,8 @@ protected:
         QString id;
         ASSERT_TRUE(WaitFor([&] { return !(id = WindowId(QStringLiteral("Kestrune 5.0"))).isEmpty(); }))
             << "the window did not appear";
-        // Let the window manager frame and place it before the close request comes.
-        QThread::msleep(500);
+        // The window manager frames and places it before the close request comes.
+        ASSERT_TRUE(WaitUntilPlaced(id)) << "the window was not placed";
         WhileShown(id);
         ASSERT_TRUE(
             Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), id}).has_value());
@@ -82,7 +111,9 @@ TEST_F(WindowPlacement, AWindowMovedByTheUserKeepsItsNewPlace)
             {QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-e"),
                 QStringLiteral("0,100,150,900,600")})
                         .has_value());
-        QThread::msleep(500);
+        ASSERT_TRUE(WaitFor([&] { return Geometry(id).endsWith(QStringLiteral(" 900 600")); }))
+            << "the window was not resized";
+        ASSERT_TRUE(WaitUntilPlaced(id));
     });
     const QRect moved = StoredGeometry();
     EXPECT_NE(moved.topLeft(), QPoint(320, 256));
@@ -91,6 +122,54 @@ TEST_F(WindowPlacement, AWindowMovedByTheUserKeepsItsNewPlace)
         StartAndClose();
         EXPECT_EQ(StoredGeometry(), moved) << "after restart " << restart;
     }
+}
+
+// The window and its frame on the X server, in its pixels: from xwininfo and the frame extents
+// the window manager sets.
+QRect FramedWindow(
+    const std::function<std::optional<QString>(const QString&, const QStringList&)>& run, const QString& id)
+{
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}).value_or(QString());
+    const auto value = [&info](const char* label) {
+        const QString key = QString::fromLatin1(label) + u':';
+        const qsizetype at = info.indexOf(key);
+        return at < 0 ? -1 : info.mid(at + key.size()).section(u'\n', 0, 0).trimmed().toInt();
+    };
+    const QStringList extents
+        = run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")})
+              .value_or(QString())
+              .section(u'=', 1)
+              .split(u',');
+    if (extents.size() != 4)
+        return {};
+    const int left = extents[0].trimmed().toInt();
+    const int right = extents[1].trimmed().toInt();
+    const int top = extents[2].trimmed().toInt();
+    const int bottom = extents[3].trimmed().toInt();
+    return QRect(value("Absolute upper-left X") - left, value("Absolute upper-left Y") - top,
+        value("Width") + left + right, value("Height") + top + bottom);
+}
+
+// Stored at a larger size than the screen, scaled to 200% the window is fitted to the 1280 by
+// 1024 screen: its frame and title bar lie on it.
+TEST_F(WindowPlacement, AScaledStartWithAStoredSizeLargerThanTheScreenStaysOnIt)
+{
+    const QString settingsFolder = Home.filePath(QStringLiteral(".config/Kestrune"));
+    QDir().mkpath(settingsFolder);
+    QFile settings(settingsFolder + QStringLiteral("/Kestrune.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[FormMain]\nWindowState=0\nTop=300\nLeft=500\nWidth=1800\nHeight=1400\n");
+    settings.close();
+    Environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    QRect framed;
+    StartAndClose([&](const QString& id) {
+        framed = FramedWindow(
+            [this](const QString& program, const QStringList& arguments) { return Run(program, arguments); },
+            id);
+    });
+    ASSERT_TRUE(framed.isValid()) << "xwininfo or xprop gave no geometry";
+    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(framed))
+        << framed.x() << ',' << framed.y() << ' ' << framed.width() << 'x' << framed.height();
 }
 
 } // namespace

@@ -207,7 +207,7 @@ class FormBaseGeometryTest : public FormBaseTest, public testing::WithParamInter
 {
 };
 
-TEST_P(FormBaseGeometryTest, AppliesTheStoredValuesAsTheyAre)
+TEST_P(FormBaseGeometryTest, AppliesTheStoredValuesThatFitTheScreen)
 {
     const GeometryCase& c = GetParam();
     Store("[FormTest]\n" + c.Stored);
@@ -228,8 +228,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormBaseGeometryTest,
         GeometryCase {"WidthWithoutHeight", "Width=400\nTop=10\nLeft=20\n", Qt::WindowNoState, HalfScreen,
             QPoint(20, 10)},
         GeometryCase {"ZeroHeight", "Width=400\nHeight=0\n", Qt::WindowNoState, HalfScreen, std::nullopt},
-        GeometryCase {"FarOffTheScreen", "Top=-3000\nLeft=9000\nWidth=400\nHeight=250\n", Qt::WindowNoState,
-            QSize(400, 250), QPoint(9000, -3000)},
         GeometryCase {"HexadecimalValues", "Top=0x10\nLeft=0x20\nWidth=0x190\nHeight=0xFA\n",
             Qt::WindowNoState, QSize(400, 250), QPoint(32, 16)},
         GeometryCase {"Maximised", "WindowState=2\nTop=10\nLeft=20\nWidth=400\nHeight=250\n",
@@ -240,6 +238,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormBaseGeometryTest,
         GeometryCase {"AnUnknownStateIsNormal", "WindowState=7\nWidth=400\nHeight=250\n", Qt::WindowNoState,
             QSize(400, 250), std::nullopt}),
     [](const testing::TestParamInfo<GeometryCase>& tested) { return tested.param.Name; });
+
+struct OffScreenCase
+{
+    std::string Name;
+    QByteArray Stored;
+};
+
+class FormBaseOffScreenTest : public FormBaseTest, public testing::WithParamInterface<OffScreenCase>
+{
+};
+
+// Stored on a larger screen, a second monitor since removed, or at another scale: the whole
+// window, frame and title bar included, comes back on the screen there is.
+TEST_P(FormBaseOffScreenTest, IsFittedToTheScreen)
+{
+    Store("[FormTest]\n" + GetParam().Stored);
+    TTestForm form;
+    form.show();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(available.contains(form.frameGeometry()))
+        << form.frameGeometry().x() << ',' << form.frameGeometry().y() << ' ' << form.frameGeometry().width()
+        << 'x' << form.frameGeometry().height();
+    EXPECT_GE(form.geometry().top() - form.frameGeometry().top(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormBaseOffScreenTest,
+    testing::Values(OffScreenCase {"OnARemovedMonitor", "Top=200\nLeft=3000\nWidth=400\nHeight=250\n"},
+        OffScreenCase {"FarAboveAndLeft", "Top=-3000\nLeft=-9000\nWidth=400\nHeight=250\n"},
+        OffScreenCase {"LargerThanTheScreen", "Top=100\nLeft=100\nWidth=3000\nHeight=2000\n"},
+        OffScreenCase {"TitleBarAboveTheScreen", "Top=0\nLeft=0\nWidth=400\nHeight=250\n"},
+        OffScreenCase {
+            "MinimisedOffTheScreen", "WindowState=1\nTop=5000\nLeft=5000\nWidth=400\nHeight=250\n"}),
+    [](const testing::TestParamInfo<OffScreenCase>& tested) { return tested.param.Name; });
 
 TEST_F(FormBaseTest, AMaximisedWindowWritesItsStateAndReopensMaximised)
 {

@@ -1,19 +1,27 @@
 #include "ui/FormMain.h"
 
 #include "WindowTest.h"
+#include "frontend/DatabaseSource.h"
+#include "support/Exception.h"
 #include "support/HelpViewer.h"
 #include "tests/XlsxFile.h"
 #include "tests/obisdata/TestDatabase.h"
+#include "ui/CodeLookup.h"
 #include "ui/FormAbout.h"
+#include "ui/HelpWindow.h"
 #include "ui/LabeledEdit.h"
 #include "ui/ResultView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCompleter>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,7 +31,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QStyleOption>
+#include <QTextBrowser>
 #include <QUrl>
 #include <QWindow>
 
@@ -36,26 +47,32 @@ namespace {
 
 const QString Hint = QStringLiteral("Click the 'Search' button to display all the available OBIS codes");
 
-// Media 0 and 1 with four definitions, and the main window on them.
+// Media 0 and 1 with four definitions.
+std::unique_ptr<TOBISData> FourDefinitions()
+{
+    auto database = std::make_unique<TOBISData>();
+    AddLines(*database, 1,
+        {",1,0,1,8,0-4,255,,Active energy,Total,,,3,,6", ",1,0,2,8,0,255,,Reactive energy,,,,3,,",
+            ",1,0-64,32,7,0,255,,Voltage L1 of channel $B,,,,,,"},
+        10);
+    AddLines(*database, 0, {",0,0,96,1,0,255,,Meter serial number,,,,1,,9"}, 20);
+    return database;
+}
+
+const QStringList FourDefinitionsLog {
+    QStringLiteral("Using the built-in database: 4 definitions"), QString(), Hint};
+
+// The main window on Database, whose built-in definitions are the four above unless a test
+// gives others.
 class FormMainTest : public WindowTest
 {
 protected:
-    FormMainTest()
+    TFormMain& Open(TDatabaseReader builtIn = FourDefinitions)
     {
-        AddLines(Database, 1,
-            {",1,0,1,8,0-4,255,,Active energy,Total,,,3,,6", ",1,0,2,8,0,255,,Reactive energy,,,,3,,",
-                ",1,0-64,32,7,0,255,,Voltage L1 of channel $B,,,,,,"},
-            10);
-        AddLines(Database, 0, {",0,0,96,1,0,255,,Meter serial number,,,,1,,9"}, 20);
-    }
-
-    TFormMain& Open(TOBISData& database)
-    {
-        Form = std::make_unique<TFormMain>(database);
+        Form = std::make_unique<TFormMain>(Database, std::move(builtIn));
         Form->show();
         return *Form;
     }
-    TFormMain& Open() { return Open(Database); }
 
     // Opens the window and waits until it can paint.
     void OpenExposed()
@@ -129,9 +146,6 @@ protected:
     static QStringList StarLines(const QString& fileName)
     {
         return {QStringLiteral("Processing file ") + fileName,
-            QStringLiteral("*** Microsoft Excel could not be found on this system, or"),
-            QStringLiteral("*** A document named %1 is already open, please close it before running Kestrune")
-                .arg(fileName),
             QStringLiteral(
                 "*** Cannot read workbook \"%1\": the file is neither an .xlsx nor an .xls workbook")
                 .arg(fileName)};
@@ -141,23 +155,51 @@ protected:
     std::unique_ptr<TFormMain> Form;
 };
 
-TEST_F(FormMainTest, AFirstStartShowsAnEmptyWindow)
+// The definitions the executable carries: the window reads them itself and says so in the
+// status bar, and a search lists them all.
+TEST_F(FormMainTest, AFirstStartWorksOnTheBuiltInDefinitions)
 {
-    TOBISData empty;
-    Open(empty);
+    Open(TFormMain::DefaultBuiltInReader());
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kestrune 5.0"));
     EXPECT_EQ(Fields(), QStringList(6, QString()));
     EXPECT_TRUE(Form->LEDITText->text().isEmpty());
     EXPECT_TRUE(Form->EDITObjDefFile->text().isEmpty());
     EXPECT_FALSE(Form->CHKHex->isChecked());
-    EXPECT_TRUE(ViewLines().isEmpty());
     EXPECT_TRUE(Status().isEmpty());
     EXPECT_FALSE(QFile::exists(SettingsFileName()));
+    const qsizetype definitions = DefinitionCount(Database);
+    EXPECT_GT(definitions, 20000);
+    const QString count = QString::number(definitions) + QStringLiteral(" definitions");
+    EXPECT_EQ(Form->SBDatabase->text(), QStringLiteral("Built-in database: ") + count);
+    EXPECT_EQ(
+        ViewLines(), QStringList({QStringLiteral("Using the built-in database: ") + count, QString(), Hint}));
 
     Form->BTNSearch->click();
-    EXPECT_EQ(Status(), QStringLiteral("0 items"));
-    EXPECT_TRUE(ViewLines().isEmpty());
+    EXPECT_EQ(Status(), QString::number(definitions) + QStringLiteral(" items"));
+    SetFields({QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("8"),
+        QStringLiteral("0"), QStringLiteral("255")});
+    Form->BTNSearch->click();
+    EXPECT_NE(Status(), QStringLiteral("0 items"));
     EXPECT_TRUE(Messages.isEmpty());
+}
+
+// A workbook replaces every definition the window held, whatever media the workbook lacks; a
+// workbook that cannot be read leaves the definitions as they were.
+TEST_F(FormMainTest, TheStatusBarSaysWhichDefinitionsAreLoaded)
+{
+    Open();
+    EXPECT_EQ(Form->SBDatabase->text(), QStringLiteral("Built-in database: 4 definitions"));
+    const QString workbook = WriteWorkbook();
+    Form->LoadExcelFile(workbook);
+    EXPECT_EQ(Form->SBDatabase->text(), QStringLiteral("Workbook objects.xlsx: 1 definition"));
+    EXPECT_EQ(Form->SBDatabase->toolTip(), workbook);
+    Form->BTNSearch->click();
+    EXPECT_EQ(Status(), QStringLiteral("1 item"));
+
+    EXPECT_THROW(Form->LoadExcelFile(WriteBrokenWorkbook()), ESilentAbort);
+    EXPECT_EQ(Form->SBDatabase->text(), QStringLiteral("Workbook objects.xlsx: 1 definition"));
+    Form->BTNSearch->click();
+    EXPECT_EQ(Status(), QStringLiteral("1 item"));
 }
 
 TEST_F(FormMainTest, TheProfileKeepsThePathAndHexButNotTheFieldsOrWords)
@@ -180,7 +222,8 @@ TEST_F(FormMainTest, TheProfileKeepsThePathAndHexButNotTheFieldsOrWords)
         QStringList({QStringLiteral("[FormMain]"), QStringLiteral("FromAnEarlierRun"),
             QStringLiteral("WindowState"), QStringLiteral("Top"), QStringLiteral("Left"),
             QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("StayOnTop"),
-            QStringLiteral("CHKHex"), QStringLiteral("EDITObjDefFile")}));
+            QStringLiteral("CHKHex"), QStringLiteral("EDITObjDefFile"), QStringLiteral("[Options]"),
+            QStringLiteral("LookUpShown"), QStringLiteral("SearchAsYouType")}));
     EXPECT_EQ(SettingsFile().ReadString(QStringLiteral("FormMain"), QStringLiteral("StayOnTop"), QString()),
         QStringLiteral("0"));
 
@@ -194,13 +237,16 @@ TEST_F(FormMainTest, TheProfileKeepsThePathAndHexButNotTheFieldsOrWords)
     EXPECT_TRUE(Messages.isEmpty());
 }
 
+// Told, and the window works on the built-in definitions.
 TEST_F(FormMainTest, AStoredWorkbookThatIsMissingIsReportedAtStartUp)
 {
     const QString missing = ConfigHome.filePath(QStringLiteral("gone.xlsx"));
     StoreSettings("[FormMain]\nEDITObjDefFile=" + missing.toUtf8() + "\n");
     Open();
     EXPECT_EQ(Messages, QStringList {QStringLiteral("File \"%1\" not found").arg(missing)});
-    EXPECT_TRUE(ViewLines().isEmpty());
+    EXPECT_EQ(ViewLines(), FourDefinitionsLog);
+    EXPECT_EQ(Form->SBDatabase->text(), QStringLiteral("Built-in database: 4 definitions"));
+    EXPECT_EQ(Form->EDITObjDefFile->text(), missing);
     EXPECT_TRUE(Form->isVisible());
 }
 
@@ -209,8 +255,10 @@ TEST_F(FormMainTest, AStoredWorkbookThatCannotBeReadLeavesTheStarLines)
     const QString broken = WriteBrokenWorkbook();
     StoreSettings("[FormMain]\nEDITObjDefFile=" + broken.toUtf8() + "\n");
     Open();
-    EXPECT_EQ(ViewLines(), StarLines(broken));
+    EXPECT_EQ(ViewLines(), StarLines(broken) + FourDefinitionsLog);
     EXPECT_TRUE(Messages.isEmpty());
+    Form->BTNSearch->click();
+    EXPECT_EQ(Status(), QStringLiteral("4 items"));
 }
 
 TEST_F(FormMainTest, SearchListsTheBlocksWithTypedValuesAndTheCount)
@@ -296,14 +344,16 @@ struct BadFieldCase
     std::string Name;
     QString Text;
     bool Hex;
+    QString Why;
 };
 
 class FormMainBadFieldTest : public FormMainTest, public testing::WithParamInterface<BadFieldCase>
 {
 };
 
-// The box gets the focus (and a beep), the previous results stay, no message is shown.
-TEST_P(FormMainBadFieldTest, EndsTheSearchSilently)
+// The box gets the focus (and a beep), the previous results and their count stay, the status
+// bar says what is wrong until the next search, and no message box is shown.
+TEST_P(FormMainBadFieldTest, EndsTheSearchSayingWhy)
 {
     Open();
     SetFields({QStringLiteral("1")});
@@ -317,18 +367,183 @@ TEST_P(FormMainBadFieldTest, EndsTheSearchSilently)
     EXPECT_EQ(Form->focusWidget(), Form->LEDITC);
     EXPECT_EQ(ViewLines(), linesBefore);
     EXPECT_EQ(Status(), QStringLiteral("3 items"));
+    EXPECT_EQ(Form->SBMain->currentMessage(),
+        QStringLiteral("Field C: \"%1\" is not ").arg(GetParam().Text) + GetParam().Why);
+    EXPECT_TRUE(Messages.isEmpty());
+
+    SetFields({QStringLiteral("1")});
+    Form->BTNSearch->click();
+    EXPECT_TRUE(Form->SBMain->currentMessage().isEmpty());
+}
+
+const QString Decimal = QStringLiteral("a number from 0 to 255");
+const QString Hexadecimal = QStringLiteral("a hexadecimal number from 00 to FF");
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormMainBadFieldTest,
+    testing::Values(BadFieldCase {"Above255", QStringLiteral("256"), false, Decimal},
+        BadFieldCase {"Negative", QStringLiteral("-1"), false, Decimal},
+        BadFieldCase {"Letter", QStringLiteral("x"), false, Decimal},
+        BadFieldCase {"HexDigitsWithoutHex", QStringLiteral("FF"), false, Decimal},
+        BadFieldCase {"DollarWithHex", QStringLiteral("$FF"), true, Hexadecimal},
+        BadFieldCase {"Above255InHex", QStringLiteral("100"), true, Hexadecimal},
+        BadFieldCase {"Blank", QStringLiteral(" 1"), false, Decimal}),
+    [](const testing::TestParamInfo<BadFieldCase>& tested) { return tested.param.Name; });
+
+struct LookUpCase
+{
+    std::string Name;
+    QString Typed;
+    QString Media;
+    QString FullCode; // empty: the description box holds the reason
+    QString Description;
+};
+
+class FormMainLookUpTest : public FormMainTest, public testing::WithParamInterface<LookUpCase>
+{
+};
+
+// Whatever notation the code is written in, the box shows its full code and description as
+// it is typed, or what is wrong.
+TEST_P(FormMainLookUpTest, ShowsTheFullCodeAndDescriptionAsTyped)
+{
+    const LookUpCase& c = GetParam();
+    Open();
+    ASSERT_FALSE(Form->DockLookUp->isVisible());
+    Form->MMViewLookUp->trigger();
+    EXPECT_TRUE(Form->DockLookUp->isVisible());
+    Form->LookUpBox->EDITMedia->setText(c.Media);
+    Form->LookUpBox->EDITCode->setText(c.Typed);
+    EXPECT_EQ(Form->LookUpBox->LBLCode->text(), c.FullCode);
+    const QString description = c.FullCode.isEmpty()
+        ? c.Description
+        : Database.GetOBISText(TOBISData::OBISStrToOBISCode(c.FullCode));
+    EXPECT_EQ(Form->LookUpBox->LBLDescription->text(), description);
+    EXPECT_FALSE(description.isEmpty());
     EXPECT_TRUE(Messages.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormMainBadFieldTest,
-    testing::Values(BadFieldCase {"Above255", QStringLiteral("256"), false},
-        BadFieldCase {"Negative", QStringLiteral("-1"), false},
-        BadFieldCase {"Letter", QStringLiteral("x"), false},
-        BadFieldCase {"HexDigitsWithoutHex", QStringLiteral("FF"), false},
-        BadFieldCase {"DollarWithHex", QStringLiteral("$FF"), true},
-        BadFieldCase {"Above255InHex", QStringLiteral("100"), true},
-        BadFieldCase {"Blank", QStringLiteral(" 1"), false}),
-    [](const testing::TestParamInfo<BadFieldCase>& tested) { return tested.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, FormMainLookUpTest,
+    testing::Values(LookUpCase {"AsMetersWriteIt", QStringLiteral("1-0:1.8.0*255"), QStringLiteral("1-0"),
+                        QStringLiteral("1.0.1.8.0.255"), {}},
+        LookUpCase {"AReadoutCode", QStringLiteral("1.8.3"), QString(), QStringLiteral("1.0.1.8.3.255"), {}},
+        LookUpCase {"SpacedHexPastedWithItsLineBreak", QStringLiteral(" 01 00 02 08 00 FF\n"),
+            QStringLiteral("1-0"), QStringLiteral("1.0.2.8.0.255"), {}},
+        LookUpCase {"AReadoutCodeOfAnotherMedia", QStringLiteral("96.1.0"), QStringLiteral("0-0"),
+            QStringLiteral("0.0.96.1.0.255"), {}},
+        LookUpCase {"NotACode", QStringLiteral("1.x"), QStringLiteral("1-0"), QString(),
+            QStringLiteral("Cannot read \"1.x\" as an OBIS code: group D is \"x\", not a number")},
+        LookUpCase {"ABadMedia", QStringLiteral("1.8.0"), QStringLiteral("1-300"), QString(),
+            QStringLiteral("--media \"1-300\": A or A-B expected, values from 0 to 255")}),
+    [](const testing::TestParamInfo<LookUpCase>& tested) { return tested.param.Name; });
+
+// After a workbook replaced the definitions, the box describes the code from the new ones.
+TEST_F(FormMainTest, TheLookUpFollowsTheDefinitions)
+{
+    Open();
+    Form->LookUpBox->EDITCode->setText(QStringLiteral("1-0:2.8.0"));
+    EXPECT_EQ(Form->LookUpBox->LBLDescription->text(),
+        Database.GetOBISText(TOBISData::OBISStrToOBISCode(QStringLiteral("1.0.2.8.0.255"))));
+    Form->LoadExcelFile(WriteWorkbook());
+    EXPECT_EQ(Form->LookUpBox->LBLDescription->text(), QStringLiteral("Not found 1.0.2.8.0.255"));
+}
+
+// Types the text into the box as the user would, key by key.
+void Type(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+// Runs the event loop until the condition holds or a generous time has passed.
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+// Lets the pause after typing pass, and the searches it starts end.
+void LetTypingSettle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 3 * TFormMain::TypingPauseMilliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST_F(FormMainTest, SearchAsYouTypeIsOffUnlessChosen)
+{
+    Open();
+    EXPECT_FALSE(Form->MMOptionsSearchAsYouType->isChecked());
+    Type(Form->LEDITC, QStringLiteral("32"));
+    LetTypingSettle();
+    EXPECT_TRUE(Status().isEmpty());
+    EXPECT_EQ(ViewLines(), FourDefinitionsLog);
+}
+
+// Once chosen, each change of a box searches after the pause and shows what the Search button
+// would; the choice is kept for the next start.
+TEST_F(FormMainTest, SearchAsYouTypeShowsWhatSearchWould)
+{
+    Open();
+    Form->MMOptionsSearchAsYouType->trigger();
+    Type(Form->LEDITA, QStringLiteral("1"));
+    Type(Form->LEDITText, QStringLiteral("active"));
+    ASSERT_TRUE(WaitUntil([this] { return Status() == QStringLiteral("1 item"); })) << Status().toStdString();
+    const QStringList active = ViewLines();
+    Type(Form->LEDITText, QStringLiteral(" -total"));
+    ASSERT_TRUE(WaitUntil([this] { return Status() == QStringLiteral("0 items"); }))
+        << Status().toStdString();
+    EXPECT_TRUE(ViewLines().isEmpty());
+    Form->LEDITText->setText(QStringLiteral("active"));
+    Form->BTNSearch->click();
+    EXPECT_EQ(ViewLines(), active);
+    EXPECT_EQ(Form->focusWidget(), Form->LEDITText);
+
+    Form->close();
+    Open();
+    EXPECT_TRUE(Form->MMOptionsSearchAsYouType->isChecked());
+}
+
+// While typing, a box that holds no value neither beeps nor takes the focus from the box being
+// typed in: the status bar says what is wrong, and the view stays.
+TEST_F(FormMainTest, SearchAsYouTypeTellsABadBoxQuietly)
+{
+    Open();
+    Form->MMOptionsSearchAsYouType->trigger();
+    Form->LEDITC->setText(QStringLiteral("x"));
+    Type(Form->LEDITText, QStringLiteral("energy"));
+    LetTypingSettle();
+    EXPECT_EQ(Form->focusWidget(), Form->LEDITText);
+    EXPECT_EQ(Form->SBMain->currentMessage(), QStringLiteral("Field C: \"x\" is not a number from 0 to 255"));
+    EXPECT_EQ(ViewLines(), FourDefinitionsLog);
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+// A search started by typing that is still under way when a command fills the view gives way:
+// what the command showed stays.
+TEST_F(FormMainTest, ACommandOvertakesTheSearchStartedByTyping)
+{
+    Open();
+    Form->MMOptionsSearchAsYouType->trigger();
+    Type(Form->LEDITText, QStringLiteral("energy"));
+    Form->MMWords->trigger();
+    const QStringList words = ViewLines();
+    LetTypingSettle();
+    EXPECT_EQ(ViewLines(), words);
+
+    Type(Form->LEDITText, QStringLiteral(" total"));
+    Form->SearchAsTyped();
+    Form->LoadExcelFile(WriteWorkbook());
+    LetTypingSettle();
+    EXPECT_EQ(ViewLines().constLast(), Hint);
+    EXPECT_TRUE(Status().isEmpty());
+}
 
 TEST_F(FormMainTest, FieldValuesInEitherNotation)
 {
@@ -410,15 +625,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormMainPasteTest,
                             QStringLiteral("08"), QStringLiteral("00"), QStringLiteral("FF")}},
         PasteCase {"LowerCase", QStringLiteral("0100010800ff"),
             {QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("08"),
-                QStringLiteral("00"), QStringLiteral("ff")}}),
+                QStringLiteral("00"), QStringLiteral("ff")}},
+        PasteCase {"CopiedWithItsLineBreak", QStringLiteral("0100010800FF\r\n"),
+            {QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("08"),
+                QStringLiteral("00"), QStringLiteral("FF")}},
+        PasteCase {"BlanksAround", QStringLiteral("  0100010800FF "),
+            {QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("08"),
+                QStringLiteral("00"), QStringLiteral("FF")}}),
     [](const testing::TestParamInfo<PasteCase>& tested) { return tested.param.Name; });
 
 class FormMainPasteRejectTest : public FormMainTest, public testing::WithParamInterface<PasteCase>
 {
 };
 
-// Only a beep: the boxes, Hex, the view and the status bar stay as they were.
-TEST_P(FormMainPasteRejectTest, ChangesNothing)
+// A beep and the reason in the status bar: the boxes, Hex, the view and the count stay as
+// they were.
+TEST_P(FormMainPasteRejectTest, ChangesNothingButSaysWhy)
 {
     Open();
     SetFields({QStringLiteral("5")});
@@ -428,16 +650,28 @@ TEST_P(FormMainPasteRejectTest, ChangesNothing)
         Fields(), QStringList({QStringLiteral("5"), QString(), QString(), QString(), QString(), QString()}));
     EXPECT_FALSE(Form->CHKHex->isChecked());
     EXPECT_TRUE(Status().isEmpty());
-    EXPECT_TRUE(ViewLines().isEmpty());
+    EXPECT_EQ(ViewLines(), FourDefinitionsLog);
+    EXPECT_EQ(Form->SBMain->currentMessage(), GetParam().Fields.constFirst());
     EXPECT_TRUE(Messages.isEmpty());
 }
 
+// Fields holds the status bar's message.
+const QString NotACode = QStringLiteral("The clipboard text is not a code of 12 hexadecimal digits: ");
+
 INSTANTIATE_TEST_SUITE_P(Cases, FormMainPasteRejectTest,
-    testing::Values(PasteCase {"LineBreakAfter", QStringLiteral("0100010800FF\n"), {}},
-        PasteCase {"ElevenDigits", QStringLiteral("0100010800F"), {}}, PasteCase {"NoText", QString(), {}},
-        PasteCase {"IllegalDigit", QStringLiteral("0100010800FG"), {}},
-        PasteCase {"OddDigitsWithBlank", QStringLiteral("01000108 0FF"), {}},
-        PasteCase {"Dotted", QStringLiteral("1.0.1.8.0.25"), {}}),
+    testing::Values(PasteCase {"ElevenDigits", QStringLiteral("0100010800F"),
+                        {NotACode + QStringLiteral("HexStrToByteStr: Hex-character missing")}},
+        PasteCase {"FourteenDigits", QStringLiteral("0100010800FF00"),
+            {NotACode + QStringLiteral("it has 14 characters")}},
+        PasteCase {"NoText", QString(), {QStringLiteral("The clipboard holds no text to paste")}},
+        PasteCase {
+            "OnlyALineBreak", QStringLiteral("\n"), {QStringLiteral("The clipboard holds no text to paste")}},
+        PasteCase {"IllegalDigit", QStringLiteral("0100010800FG"),
+            {NotACode + QStringLiteral("Illegal hex-character")}},
+        PasteCase {"OddDigitsWithBlank", QStringLiteral("01000108 0FF"),
+            {NotACode + QStringLiteral("HexStrToByteStr: Hex-character missing")}},
+        PasteCase {
+            "Dotted", QStringLiteral("1.0.1.8.0.25"), {NotACode + QStringLiteral("Illegal hex-character")}}),
     [](const testing::TestParamInfo<PasteCase>& tested) { return tested.param.Name; });
 
 TEST_F(FormMainTest, PastedBlanksPassTheCheckAndTheSearchRejectsThem)
@@ -472,16 +706,16 @@ TEST_F(FormMainTest, WordsListsTheWordListWithoutASingularCount)
     EXPECT_EQ(ViewLines(), Database.AllWords());
     EXPECT_EQ(Status(), QString::number(Database.AllWords().size()) + QStringLiteral(" items"));
 
-    TOBISData oneWord;
-    AddLines(oneWord, 1, {",1,0,1,8,0,255,,Energy,,,,,,"});
-    Open(oneWord);
+    Open([] {
+        auto oneWord = std::make_unique<TOBISData>();
+        AddLines(*oneWord, 1, {",1,0,1,8,0,255,,Energy,,,,,,"});
+        return oneWord;
+    });
     Form->MMWords->trigger();
     EXPECT_EQ(ViewLines(), QStringList {QStringLiteral("Energy")});
     EXPECT_EQ(Status(), QStringLiteral("1 items"));
 
-    TOBISData empty;
-    Open(empty);
-    Form->AddLogLine(QStringLiteral("old"));
+    Open([] { return std::make_unique<TOBISData>(); });
     Form->MMWords->trigger();
     EXPECT_TRUE(ViewLines().isEmpty());
     EXPECT_EQ(Status(), QStringLiteral("0 items"));
@@ -504,7 +738,7 @@ TEST_F(FormMainTest, BrowseCancelledChangesNothing)
     WhenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     Form->BTNBrowseObjDefFile->click();
     EXPECT_EQ(Form->EDITObjDefFile->text(), QStringLiteral("/data/old.xlsx"));
-    EXPECT_EQ(ViewLines(), QStringList {QStringLiteral("before")});
+    EXPECT_EQ(ViewLines(), FourDefinitionsLog + QStringList {QStringLiteral("before")});
     EXPECT_TRUE(Messages.isEmpty());
 }
 
@@ -536,6 +770,41 @@ TEST_F(FormMainBrowseTest, AChosenWorkbookIsImportedAndItsPathKept)
     EXPECT_EQ(ViewLines(), ImportLog(workbook));
     EXPECT_TRUE(Status().isEmpty());
     EXPECT_TRUE(Messages.isEmpty());
+}
+
+// A path typed into the dialog opens its completion list; once the dialog is closed nothing
+// of it may stay over the window to catch the next click.
+TEST_F(FormMainBrowseTest, NothingOfTheDialogStaysOnScreen)
+{
+    const QString workbook = WriteWorkbook();
+    Open();
+    bool completionShown = false;
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(ConfigHome.path());
+        auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(fileName, nullptr);
+        fileName->setFocus();
+        for (const QChar c : QStringLiteral("obj")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(fileName, &press);
+        }
+        QAbstractItemView* popup = fileName->completer()->popup();
+        for (int round = 0; round < 100 && !popup->isVisible(); ++round) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            fileName->completer()->complete();
+        }
+        completionShown = popup->isVisible();
+        fileName->setText(workbook);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    Form->BTNBrowseObjDefFile->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(completionShown);
+    EXPECT_EQ(Form->EDITObjDefFile->text(), workbook);
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_TRUE(window == Form.get() || !window->isVisible()) << window->metaObject()->className();
 }
 
 TEST_F(FormMainBrowseTest, AWorkbookThatCannotBeReadKeepsTheOldPath)
@@ -581,27 +850,21 @@ TEST_F(FormMainBrowseTest, AMissingFileIsReportedAndKeepsTheOldPath)
     EXPECT_EQ(Messages, QStringList {QStringLiteral("File \"%1\" not found").arg(missing)});
 }
 
-// Receives the addresses that the desktop would open.
-class TUrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> Opened;
-
-public slots:
-    void Open(const QUrl& url) { Opened.append(url); }
-};
-
-// The installed home page of an executable in bin/ is share/kestrune/help/home.html.
+// The installed home page of an executable in bin/ is share/kestrune/help/home.html; it opens
+// among the help pages, and a missing one is told.
 TEST_F(FormMainTest, HomePageOpensTheLocalHomePage)
 {
     Paths.reset();
     Paths.emplace(ConfigHome.filePath(QStringLiteral("bin/Kestrune")));
+    QStringList opened;
+    const auto viewer = std::make_unique<THelpViewer>(HelpPagesFolder(), [&opened](const QString& page) {
+        opened.append(page);
+        return true;
+    });
     Open();
     Form->MMHelpHomePage->trigger();
     EXPECT_EQ(Messages,
-        QStringList({QStringLiteral("The home page %1 is missing")
+        QStringList({QStringLiteral("The help page %1 is missing")
                          .arg(ConfigHome.filePath(QStringLiteral("bin/help/home.html")))}));
 
     const QString homePage = ConfigHome.filePath(QStringLiteral("share/kestrune/help/home.html"));
@@ -610,11 +873,8 @@ TEST_F(FormMainTest, HomePageOpensTheLocalHomePage)
     QFile(QFileInfo(homePage).path() + QStringLiteral("/index.html")).open(QIODevice::WriteOnly);
     Paths.reset();
     Paths.emplace(ConfigHome.filePath(QStringLiteral("bin/Kestrune")));
-    TUrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
     Form->MMHelpHomePage->trigger();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(catcher.Opened, QList<QUrl> {QUrl::fromLocalFile(homePage)});
+    EXPECT_EQ(opened, QStringList {homePage});
 }
 
 TEST_F(FormMainTest, AboutShowsTheAboutBoxModallyAndReleasesIt)
@@ -631,17 +891,71 @@ TEST_F(FormMainTest, AboutShowsTheAboutBoxModallyAndReleasesIt)
     EXPECT_EQ(Form->findChild<TFormAbout*>(), nullptr);
 }
 
-TEST_F(FormMainTest, HelpWithoutAViewerDoesNothing)
+// Receives the addresses that the desktop would open.
+class TUrlCatcher : public QObject
 {
+    Q_OBJECT
+
+public:
+    QList<QUrl> Opened;
+
+public slots:
+    void Open(const QUrl& url) { Opened.append(url); }
+};
+
+// With no viewer of the help file installed, Help shows the help pages in the program's own
+// help window, which follows their links and hands web addresses to the desktop.
+TEST_F(FormMainTest, HelpOpensInTheProgramsOwnWindowWithoutAViewer)
+{
+    const QString pages = ConfigHome.filePath(QStringLiteral("help/"));
+    QDir().mkpath(pages);
+    const std::pair<const char*, const char*> files[]
+        = {{"index.html",
+               "<html><head><title>What Kestrune is</title></head><body>"
+               "<a href=\"window.html\">The window</a> <a href=\"https://example.org/\">web</a>"
+               "</body></html>"},
+            {"window.html", "<html><head><title>The window</title></head><body>Parts</body></html>"}};
+    for (const auto& [name, content] : files) {
+        QFile file(pages + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", ConfigHome.path().toUtf8());
-    const THelpViewer viewer(HelpPagesFolder(), [](const QString&) { return true; });
+    THelpWindow helpWindow;
+    const THelpViewer viewer(pages, [&helpWindow](const QString& page) {
+        helpWindow.ShowPage(page);
+        return true;
+    });
     qputenv("PATH", path);
     Open();
-    Form->AddLogLine(QStringLiteral("before"));
+    EXPECT_FALSE(Form->MMOptionsChmViewer->isEnabled());
+
     Form->MMHelpHelp->trigger();
-    EXPECT_EQ(ViewLines(), QStringList {QStringLiteral("before")});
     EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_TRUE(helpWindow.isVisible());
+    EXPECT_EQ(helpWindow.Browser->source(), QUrl::fromLocalFile(pages + QStringLiteral("index.html")));
+    EXPECT_EQ(helpWindow.windowTitle(), QStringLiteral("What Kestrune is - Kestrune help"));
+
+    emit helpWindow.Browser->anchorClicked(QUrl(QStringLiteral("window.html")));
+    EXPECT_EQ(helpWindow.Browser->source(), QUrl::fromLocalFile(pages + QStringLiteral("window.html")));
+    EXPECT_TRUE(helpWindow.ActionBack->isEnabled());
+    TUrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+    emit helpWindow.Browser->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_EQ(catcher.Opened, QList<QUrl> {QUrl(QStringLiteral("https://example.org/"))});
+    EXPECT_EQ(helpWindow.Browser->source(), QUrl::fromLocalFile(pages + QStringLiteral("window.html")));
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(FormMainTest, HelpWithoutItsPagesSaysSo)
+{
+    const THelpViewer viewer(HelpPagesFolder(), [](const QString&) { return true; });
+    Open();
+    Form->MMHelpHelp->trigger();
+    EXPECT_EQ(
+        Messages, QStringList {QStringLiteral("The help page /opt/kestrune/help/index.html is missing")});
 }
 
 TEST_F(FormMainTest, TheWindowClosesEvenWhenItsProfileCannotBeWritten)
@@ -679,17 +993,43 @@ TEST_F(FormMainTest, ALogLineIsPaintedBeforeTheCallerGoesOn)
     Form->Editor->viewport()->installEventFilter(&counter);
     Form->AddLogLine(QStringLiteral("  Gas done."));
     EXPECT_GE(counter.Paints, 1);
-    EXPECT_EQ(ViewLines(), QStringList {QStringLiteral("  Gas done.")});
+    EXPECT_EQ(ViewLines().constLast(), QStringLiteral("  Gas done."));
+}
+
+// However long the log grows, its last line is in sight, and a search starts at its top.
+TEST_F(FormMainTest, TheLogEndsScrolledToItsLastLine)
+{
+    OpenExposed();
+    const auto lastVisibleLine = [this] {
+        return Form->Editor->firstVisibleLine()
+            + static_cast<int>(Form->Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)) - 1;
+    };
+    for (int line = 1; line <= 200; ++line)
+        Form->AddLogLine(QStringLiteral("log line %1").arg(line));
+    EXPECT_GE(lastVisibleLine(), Form->Editor->lines() - 1);
+    EXPECT_GT(Form->Editor->firstVisibleLine(), 0);
+
+    Form->BTNSearch->click();
+    EXPECT_EQ(Form->Editor->firstVisibleLine(), 0);
 }
 
 // The layout at the first start, also run with the fonts at 150% and 200% (QT_FONT_DPI, see
-// CMakeLists.txt): no caption is cut, the result view shows 15 lines, a field box holds
-// FFFFFFFF, the controls use an 8-point font.
+// CMakeLists.txt): no caption is cut, a field box holds FFFFFFFF, the controls use an 8-point
+// font; the result view shows 15 lines where the screen has room for them, and the window
+// stays on a screen that has not (its contents scroll then).
 TEST_F(FormMainTest, LayoutLeavesRoomForEveryCaptionAndFifteenLines)
 {
     Open();
     QCoreApplication::processEvents();
-    EXPECT_GE(Form->Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN), 15);
+    const QRect available = Form->screen()->availableGeometry();
+    // Not yet known where a window manager has still to frame the window.
+    const QSize frame = (Form->frameGeometry().size() - Form->size()).expandedTo(QSize(0, 0));
+    if (available.width() >= Form->sizeHint().width() + frame.width() + 20
+        && available.height() >= Form->sizeHint().height() + frame.height() + 40) {
+        EXPECT_GE(Form->Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN), 15);
+    } else {
+        EXPECT_TRUE(available.contains(Form->geometry()));
+    }
     for (const QPushButton* button : Form->findChildren<QPushButton*>()) {
         const QString caption = QString(button->text()).remove(u'&');
         EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(caption) + 6)

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,54 @@ TEST(ResultView, IsAReadOnlyListOfLinesWithoutGutter)
     view.AppendLines({heat, QStringLiteral("d")});
     EXPECT_EQ(view.Lines(), QStringList({QStringLiteral("c"), heat, QStringLiteral("d")}));
     EXPECT_TRUE(view.isReadOnly());
+}
+
+// A line wider than the view can be scrolled to its end once it is in sight, also when it was
+// far down the list when the lines came; a new list narrows the scroll range again.
+TEST(ResultView, ScrollsToTheEndOfALongLine)
+{
+    TResultView view;
+    view.resize(400, 200);
+    view.show();
+    QStringList lines(200, QStringLiteral("         short"));
+    const QString longLine = QStringLiteral("         ") + QString(400, u'x') + QStringLiteral("END");
+    lines[150] = longLine;
+    view.AppendLines(lines);
+    view.ensureLineVisible(150);
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+    const int charWidth = QFontMetrics(view.ViewFont()).horizontalAdvance(u'x');
+    QScrollBar* bar = view.horizontalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GE(bar->maximum() + view.viewport()->width(), charWidth * longLine.size());
+
+    view.Clear();
+    view.AppendLines(QStringList(200, QStringLiteral("short")));
+    view.RepaintNow();
+    EXPECT_LT(bar->maximum(), charWidth * 100);
+}
+
+// A long list comes in slices between other events, and ends as the whole list; a list shown
+// before one has ended replaces it.
+TEST(ResultView, ShowsALongListInSlices)
+{
+    TResultView view;
+    QStringList lines;
+    for (int line = 0; line < 200000; ++line)
+        lines.append(QStringLiteral("line %1").arg(line));
+    view.ShowLinesInSlices(lines);
+    EXPECT_TRUE(view.IsFilling());
+    EXPECT_LT(view.Lines().size(), lines.size());
+    EXPECT_EQ(view.Lines().constFirst(), QStringLiteral("line 0"));
+    for (int round = 0; round < 100000 && view.IsFilling(); ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(view.Lines(), lines);
+
+    view.ShowLinesInSlices(lines);
+    view.ShowLinesInSlices({QStringLiteral("short")});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view.IsFilling());
+    EXPECT_EQ(view.Lines(), QStringList {QStringLiteral("short")});
 }
 
 TEST(ResultView, CopiesTheSelection)

@@ -12,7 +12,7 @@ struct TDescription
     QString Input;
     std::optional<TOBISCode> Code; // empty when Input could not be read
     QString Description;
-    QString Error; // why the code could not be read or looked up
+    QString Error; // why the code could not be read, looked up, or was not found
 };
 
 // Reads every text as a code; one that cannot be read carries the reader's message.
@@ -22,8 +22,16 @@ std::vector<TDescription> ReadCodes(const QStringList& texts, const TMediaGroups
 // what describes them, and every definition is tested against each code once.
 void AddToSelection(TCodeSelection& selection, const std::vector<TDescription>& descriptions);
 
-// Looks up every code that was read; an error of the lookup goes into Error.
+// Whether a definition of the code's media covers it; the code's media is one the database holds.
+// The database's text of a code none covers says "Not found": a failed lookup, not a description.
+bool IsCovered(const TOBISData& database, const TOBISCode& code);
+
+// Looks up every code that was read; an error of the lookup, and "Not found ..." for a code no
+// definition covers, go into Error.
 void Describe(const TOBISData& database, std::vector<TDescription>& descriptions);
+
+// One code as written, read and looked up.
+TDescription DescribeCode(const TOBISData& database, const QString& text, const TMediaGroups& media);
 
 // "1.0.1.8.1.255: description" (or the message of what failed, for stderr).
 QString DescriptionLine(const TDescription& description);

@@ -3,11 +3,11 @@
 
 # The options each command takes; a command is completed once it is listed here.
 declare -gA _kestrune_cli_command_options=(
-    [search]="-A -B -C -D -E -F --hex --code --media --text --raw --json"
-    [describe]="--media --json"
-    [annotate]="--media --json --key --auth-key --key-file"
-    [words]="--json"
-    [save]="--plain"
+    [search]="-A -B -C -D -E -F --hex --code --media --text --raw --json --help"
+    [describe]="--media --json --help"
+    [annotate]="--media --json --key --auth-key --key-file --help"
+    [words]="--json --help"
+    [save]="--plain --help"
 )
 _kestrune_cli_sources="--csv --workbook --db --plain-db -v"
 

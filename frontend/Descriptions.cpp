@@ -1,5 +1,6 @@
-#include "cli/Descriptions.h"
+#include "frontend/Descriptions.h"
 
+#include "frontend/CodeNames.h"
 #include "support/Exception.h"
 
 #include <algorithm>
@@ -29,17 +30,38 @@ void AddToSelection(TCodeSelection& selection, const std::vector<TDescription>& 
     }
 }
 
+bool IsCovered(const TOBISData& database, const TOBISCode& code)
+{
+    const TOBISMediaData& media = *database.AllMediaData[code[TColumn::A]];
+    return std::any_of(
+        media.Items.begin(), media.Items.end(), [&code](const auto& item) { return item->Match(code); });
+}
+
 void Describe(const TOBISData& database, std::vector<TDescription>& descriptions)
 {
     for (TDescription& description : descriptions) {
         if (!description.Code)
             continue;
+        if (!IsMediaNr((*description.Code)[TColumn::A])) {
+            description.Error = TOBISData::OBISCodeToOBISStr(*description.Code) + QStringLiteral(": ")
+                + OutsideMediaText(*description.Code);
+            continue;
+        }
         try {
-            description.Description = database.GetOBISText(*description.Code);
+            QString text = database.GetOBISText(*description.Code);
+            (IsCovered(database, *description.Code) ? description.Description : description.Error)
+                = std::move(text);
         } catch (const Exception& e) {
             description.Error = e.Message();
         }
     }
+}
+
+TDescription DescribeCode(const TOBISData& database, const QString& text, const TMediaGroups& media)
+{
+    std::vector<TDescription> descriptions = ReadCodes({text}, media);
+    Describe(database, descriptions);
+    return std::move(descriptions.front());
 }
 
 QString DescriptionLine(const TDescription& description)

@@ -1,0 +1,32 @@
+#include "frontend/DatabaseSource.h"
+
+#include "data/BuiltInDatabase.h"
+
+#include <QBuffer>
+
+std::unique_ptr<TOBISData> ReadBuiltInDatabase(const TCodeSelection* Selection)
+{
+    QByteArray container = BuiltInDatabaseContainer();
+    QBuffer resource(&container);
+    resource.open(QIODevice::ReadOnly);
+    return TOBISData::CreateFromCipheredStream(resource, Selection);
+}
+
+qsizetype DefinitionCount(const TOBISData& Database)
+{
+    qsizetype count = 0;
+    for (const auto& mediaData : Database.AllMediaData) {
+        if (mediaData)
+            count += static_cast<qsizetype>(mediaData->Items.size());
+    }
+    return count;
+}
+
+void ReplaceDefinitions(TOBISData& Database, TOBISData& Loaded)
+{
+    for (auto& mediaData : Loaded.AllMediaData) {
+        if (!mediaData)
+            mediaData = std::make_unique<TOBISMediaData>();
+    }
+    Database.TakeMediaLists(Loaded);
+}
