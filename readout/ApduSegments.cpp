@@ -25,8 +25,23 @@ void TApduSegments::Clear()
     FCount = 0;
 }
 
-TReadoutEntry TApduSegments::Unfinished(const std::string& why) const
+void TApduSegments::ReadApdu(
+    unsigned lastSegment, TReadoutEntry& frame, TApduReader& apdus, const TEntrySink& sink)
 {
+    std::vector<std::string> notes;
+    if (FCount > 1) {
+        frame.Notes.push_back("segment " + std::to_string(lastSegment) + ", the last");
+        notes.push_back("joined from " + std::to_string(FCount) + " segments");
+    }
+    sink(std::move(frame));
+    apdus.Read(FBytes, FOffsets, std::move(notes), sink);
+    Clear();
+}
+
+void TApduSegments::Drop(const std::string& why, const TEntrySink& sink)
+{
+    if (Empty())
+        return;
     TReadoutEntry entry;
     entry.Depth = 1;
     entry.Offset = FOffsets.InputOffset(0);
@@ -34,5 +49,6 @@ TReadoutEntry TApduSegments::Unfinished(const std::string& why) const
     entry.Text
         = "APDU of " + std::to_string(FCount) + (FCount == 1 ? " segment" : " segments") + ", unfinished";
     entry.Problems.push_back({TProblemKind::Truncated, entry.Offset + entry.Length, why});
-    return entry;
+    sink(std::move(entry));
+    Clear();
 }

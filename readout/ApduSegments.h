@@ -1,5 +1,6 @@
 #pragma once
 
+#include "readout/DlmsApdu.h"
 #include "readout/Entry.h"
 #include "readout/OffsetMap.h"
 
@@ -18,11 +19,13 @@ public:
 
     bool Empty() const { return FCount == 0; }
     std::size_t Count() const { return FCount; }
-    TBytes Bytes() const { return FBytes; }
-    const TOffsetMap& Offsets() const { return FOffsets; }
 
-    // The entry of an APDU whose last segment did not come: its segments so far and why.
-    TReadoutEntry Unfinished(const std::string& why) const;
+    // The frame of the last segment has come: it says so when there were more, goes to the sink,
+    // and the APDU the segments make is read after it. The segments are then cleared.
+    void ReadApdu(unsigned lastSegment, TReadoutEntry& frame, TApduReader& apdus, const TEntrySink& sink);
+    // An APDU whose last segment will not come: an entry of its segments so far and why, and the
+    // segments cleared.
+    void Drop(const std::string& why, const TEntrySink& sink);
 
 private:
     std::vector<std::uint8_t> FBytes;

@@ -57,6 +57,13 @@ TProblem InInput(const EDlmsDamage& damage, const TOffsetMap& offsets)
     return {damage.Kind, offsets.InputOffset(damage.Offset), damage.Message};
 }
 
+// The bytes of an APDU from at on that follow what it holds: "3 bytes after the last block".
+TProblem BytesAfter(const char* what, std::size_t at, TBytes apdu, const TOffsetMap& offsets)
+{
+    return {TProblemKind::Length, offsets.InputOffset(at),
+        std::to_string(apdu.size() - at) + " bytes after " + what};
+}
+
 // Bits 0-23 the invoke id, 28 self-descriptive, 29 break on error, 30 confirmed, 31 high priority.
 std::string InvokeText(std::uint32_t invoke)
 {
@@ -223,8 +230,7 @@ void TApduReader::ReadNotification(
         if (damage)
             throw *damage;
         if (at < apdu.size())
-            entry.Problems.push_back({TProblemKind::Length, offsets.InputOffset(at),
-                std::to_string(apdu.size() - at) + " bytes after the notification's body"});
+            entry.Problems.push_back(BytesAfter("the notification's body", at, apdu, offsets));
     } catch (const EDlmsDamage& damage) {
         entry.Problems.push_back(InInput(damage, offsets));
     }
@@ -247,8 +253,7 @@ void TApduReader::ReadCiphered(
     const std::vector<std::string> notes = CipheredApduNotes(header);
     entry.Notes.insert(entry.Notes.end(), notes.begin(), notes.end());
     if (header.Size < apdu.size())
-        entry.Problems.push_back({TProblemKind::Length, offsets.InputOffset(header.Size),
-            std::to_string(apdu.size() - header.Size) + " bytes after the ciphered APDU"});
+        entry.Problems.push_back(BytesAfter("the ciphered APDU", header.Size, apdu, offsets));
     if (header.Compressed()) {
         entry.Problems.push_back(
             {TProblemKind::Form, entry.Offset, "compressed content: compression is not read"});
@@ -332,8 +337,7 @@ void TApduReader::ReadBlocks(
                 whole = std::move(FBlocks);
                 FBlocks = {};
                 if (at < apdu.size())
-                    entry.Problems.push_back({TProblemKind::Length, offsets.InputOffset(at),
-                        std::to_string(apdu.size() - at) + " bytes after the last block"});
+                    entry.Problems.push_back(BytesAfter("the last block", at, apdu, offsets));
             }
         }
     } catch (const EDlmsDamage& damage) {

@@ -295,20 +295,11 @@ void THdlcFormat::ReadInformation(
         sink(std::move(frame));
         return;
     }
-    std::vector<std::string> notes;
-    if (FSegments.Count() > 1) {
-        frame.Notes.push_back("segment " + std::to_string(FSegments.Count()) + ", the last");
-        notes.push_back("joined from " + std::to_string(FSegments.Count()) + " segments");
-    }
-    sink(std::move(frame));
-    FApdus.Read(FSegments.Bytes(), FSegments.Offsets(), std::move(notes), sink);
-    FSegments.Clear();
+    FSegments.ReadApdu(static_cast<unsigned>(FSegments.Count()), frame, FApdus, sink);
 }
 
 void THdlcFormat::Finish(const TEntrySink& sink)
 {
-    if (!FSegments.Empty())
-        sink(FSegments.Unfinished("the input ends before the last frame of a segmented APDU"));
-    FSegments.Clear();
+    FSegments.Drop("the input ends before the last frame of a segmented APDU", sink);
     FApdus.Finish(sink);
 }

@@ -103,12 +103,11 @@ void TMbusFormat::ReadSegment(
     TBytes data, std::size_t offset, std::uint8_t ci, TReadoutEntry& frame, const TEntrySink& sink)
 {
     const unsigned segment = ci & SegmentBits;
-    if (!FSegments.Empty() && segment != FNextSegment) {
-        sink(FSegments.Unfinished(segment == 0 ? "a new APDU begins before the last segment of this one"
-                                               : "segment " + std::to_string(segment)
-                    + " follows where segment " + std::to_string(FNextSegment) + " should"));
-        FSegments.Clear();
-    }
+    if (segment != FNextSegment)
+        FSegments.Drop(segment == 0 ? "a new APDU begins before the last segment of this one"
+                                    : "segment " + std::to_string(segment) + " follows where segment "
+                    + std::to_string(FNextSegment) + " should",
+            sink);
     if (FSegments.Empty() && segment != 0) {
         frame.Problems.push_back({TProblemKind::Form, offset,
             "segment " + std::to_string(segment) + " without the segments before it: not read"});
@@ -127,20 +126,11 @@ void TMbusFormat::ReadSegment(
         sink(std::move(frame));
         return;
     }
-    std::vector<std::string> notes;
-    if (FSegments.Count() > 1) {
-        frame.Notes.push_back("segment " + std::to_string(segment) + ", the last");
-        notes.push_back("joined from " + std::to_string(FSegments.Count()) + " segments");
-    }
-    sink(std::move(frame));
-    FApdus.Read(FSegments.Bytes(), FSegments.Offsets(), std::move(notes), sink);
-    FSegments.Clear();
+    FSegments.ReadApdu(segment, frame, FApdus, sink);
 }
 
 void TMbusFormat::Finish(const TEntrySink& sink)
 {
-    if (!FSegments.Empty())
-        sink(FSegments.Unfinished("the input ends before the last segment of an APDU"));
-    FSegments.Clear();
+    FSegments.Drop("the input ends before the last segment of an APDU", sink);
     FApdus.Finish(sink);
 }

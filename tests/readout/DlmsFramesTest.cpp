@@ -11,11 +11,6 @@ namespace {
 using namespace dlms;
 using dlms::TBytes;
 
-std::vector<TCheck> ChecksOf(const TReadoutEntry& entry)
-{
-    return entry.Checks;
-}
-
 bool AllHold(const std::vector<TReadoutEntry>& entries)
 {
     for (const TReadoutEntry& entry : entries) {
@@ -174,7 +169,7 @@ TEST(MbusFrame, JoinsSegmentsAndChecksEachChecksum)
     const TBytes input = Concatenated(frames);
     const std::vector<TReadoutEntry> entries = Read(input);
     EXPECT_EQ(Texts(entries, 0).size(), 2u);
-    ASSERT_EQ(ChecksOf(entries[0]).size(), 1u);
+    ASSERT_EQ(entries[0].Checks.size(), 1u);
     EXPECT_EQ(entries[0].Checks[0].Name, "checksum");
     EXPECT_TRUE(AllHold(entries));
     const std::vector<std::string> notes = Notes(entries, 0);
