@@ -27,8 +27,9 @@ std::size_t TextEnd(TBytes bytes, std::size_t from)
         - bytes.begin();
 }
 
-// Just after the line end of the "!" line that ends a telegram, if the text holds one whole.
-std::size_t TelegramEnd(TBytes text)
+// Just after the line end of the "!" line that ends a telegram, if the text holds one whole. A CR
+// that ends the text while more may come waits: an LF may follow it.
+std::size_t TelegramEnd(TBytes text, bool mayGoOn)
 {
     for (std::size_t at = 1; at < text.size(); ++at) {
         if (text[at] != '!' || !IsLineEnd(text[at - 1]))
@@ -38,6 +39,8 @@ std::size_t TelegramEnd(TBytes text)
         if (lineEnd == text.end())
             return 0;
         const std::size_t end = static_cast<std::size_t>(lineEnd - text.begin());
+        if (mayGoOn && text[end] == '\r' && end + 1 == text.size())
+            return 0;
         return end + (text.size() > end + 1 && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
     }
     return 0;
@@ -65,9 +68,9 @@ TBinaryFormat::TFitting TTelegramFormat::Fit(TBytes bytes, bool final) const
     const bool identified = identificationEnd < static_cast<std::ptrdiff_t>(text.size());
     if (identified && identificationEnd < static_cast<std::ptrdiff_t>(ShortestIdentification))
         return {TFit::None, 0};
-    if (const std::size_t end = TelegramEnd(text))
-        return {TFit::Frame, end};
     const bool stopped = textEnd < bytes.size() || text.size() == LargestText;
+    if (const std::size_t end = TelegramEnd(text, !stopped && !final))
+        return {TFit::Frame, end};
     if (!identified)
         return {stopped || final ? TFit::None : TFit::More, 0};
     return {stopped || final ? TFit::Frame : TFit::More, text.size()};

@@ -189,6 +189,21 @@ TEST(ReadoutReader, ReadsATextTelegramAndADataBlockInABinaryCapture)
     EXPECT_TRUE(AllProblems(entries).empty());
 }
 
+// A port may deliver the CR of a telegram's last line in one piece and its LF in the next.
+TEST(ReadoutReader, ATelegramInABinaryCaptureEndsAtTheSameByteHoweverItArrives)
+{
+    const std::string capture = std::string("\xFF\x00", 2)
+        + "/KES5 test\r\n\r\n1-0:1.8.1(000001.000*kWh)\r\n!2AED\r\n" + std::string("\x01\x02", 2);
+    const std::vector<TReadoutEntry> whole = ReadEntries(capture);
+    const std::vector<TReadoutEntry> bytewise = ReadEntries(capture, 1);
+    ASSERT_EQ(whole.size(), bytewise.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(whole[i].Text, bytewise[i].Text);
+        EXPECT_EQ(whole[i].Offset, bytewise[i].Offset);
+        EXPECT_EQ(whole[i].Length, bytewise[i].Length);
+    }
+}
+
 TEST(ReadoutReader, BytesOfNoFrameAtAllAreAProblem)
 {
     const std::vector<TReadoutEntry> entries = ReadEntries(std::string("\x01\x02\x80\x81", 4));
