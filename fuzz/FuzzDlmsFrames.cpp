@@ -24,7 +24,8 @@ std::vector<TReadoutEntry> Read(TBytes input, std::size_t pieceSize)
 void CheckFrameStarts(const std::vector<TReadoutEntry>& entries, TBytes input)
 {
     for (const TReadoutEntry& entry : entries) {
-        if (entry.Depth != 0 || entry.Length == 0)
+        // the lines of a telegram that a frame holds are text, whatever they say
+        if (entry.Line != 0 || entry.Depth != 0 || entry.Length == 0)
             continue;
         const std::uint8_t first = input[entry.Offset];
         if (entry.Text.starts_with("HDLC frame"))

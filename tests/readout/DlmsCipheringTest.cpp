@@ -34,7 +34,7 @@ std::optional<TBytes> Decrypt(
     return GcmDecrypt(key, iv, additional, cipher, tag);
 }
 
-// The test cases of the GCM specification (McGrew and Viega), AES-128.
+// The test cases McGrew and Viega published with GCM, for AES-128.
 TEST(Gcm, DecryptsThePublishedTestVectors)
 {
     const TAesKey zero {};
