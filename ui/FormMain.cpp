@@ -9,6 +9,7 @@
 #include "ui/GroupBoxStyle.h"
 #include "ui/HighLighter.h"
 #include "ui/LabeledEdit.h"
+#include "ui/ReadoutWindow.h"
 #include "ui/ResultView.h"
 #include "ui/WaitCursor.h"
 
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -133,6 +135,7 @@ TFormMain::TFormMain(TOBISData& Database, TDatabaseReader ReadBuiltIn, QWidget* 
     layout->addWidget(Editor, 1);
 
     CreateLookUpBox();
+    CreateReadoutWindow();
 
     SBMain = statusBar();
     SBMain->setObjectName(QStringLiteral("SBMain"));
@@ -247,6 +250,21 @@ void TFormMain::CreateLookUpBox()
     connect(MMViewLookUp, &QAction::triggered, this, [this](bool shown) {
         if (shown)
             LookUpBox->EDITCode->setFocus();
+    });
+}
+
+// A window of its own, since a readout wants room; the View menu brings it up.
+void TFormMain::CreateReadoutWindow()
+{
+    ReadoutWindow = new TReadoutWindow(FDatabase, this);
+    ReadoutWindow->resize(DefaultClientWidth, DefaultClientHeight);
+    MMViewReadout = MMView->addAction(tr("&Annotate a readout..."));
+    MMViewReadout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(MMViewReadout, &QAction::triggered, this, [this] {
+        ReadoutWindow->show();
+        ReadoutWindow->raise();
+        ReadoutWindow->activateWindow();
+        ReadoutWindow->EDITReadout->setFocus();
     });
 }
 

@@ -22,6 +22,7 @@ class QPushButton;
 class QStatusBar;
 class TBackgroundSearch;
 class TCodeLookup;
+class TReadoutWindow;
 class TLabeledEdit;
 class THighLighter;
 class TResultView;
@@ -70,6 +71,7 @@ public:
     QAction* MMHelpAbout;
     QMenu* MMView;
     QAction* MMViewLookUp; // shows and hides the look-up box
+    QAction* MMViewReadout; // shows the readout window
     QMenu* MMOptions;
     QAction* MMOptionsSearchAsYouType; // off unless chosen
     QAction* MMOptionsChmViewer; // the help file in its viewer, where one is installed
@@ -90,6 +92,7 @@ public:
     TResultView* Editor;
     QDockWidget* DockLookUp; // below the result view, hidden until asked for
     TCodeLookup* LookUpBox;
+    TReadoutWindow* ReadoutWindow; // a window of its own, hidden until asked for
 
     // Appends the line to the result view and repaints the view before returning.
     void AddLogLine(const QString& Line);
@@ -116,6 +119,7 @@ private:
     void CreateFilterGroup(QWidget* Parent);
     void CreateResultView(QWidget* Parent);
     void CreateLookUpBox();
+    void CreateReadoutWindow();
     void SetTabOrder();
     void ConnectHandlers();
     // Connects the signal to the handler, run through RunHandler.

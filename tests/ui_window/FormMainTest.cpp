@@ -10,6 +10,7 @@
 #include "ui/FormAbout.h"
 #include "ui/HelpWindow.h"
 #include "ui/LabeledEdit.h"
+#include "ui/ReadoutWindow.h"
 #include "ui/ResultView.h"
 
 #include <QAbstractItemView>
@@ -30,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -445,6 +447,47 @@ TEST_F(FormMainTest, TheLookUpFollowsTheDefinitions)
         Database.GetOBISText(TOBISData::OBISStrToOBISCode(QStringLiteral("1.0.2.8.0.255"))));
     Form->LoadExcelFile(WriteWorkbook());
     EXPECT_EQ(Form->LookUpBox->LBLDescription->text(), QStringLiteral("Not found 1.0.2.8.0.255"));
+}
+
+// A readout pasted or opened is shown as annotate prints it, named from the window's current
+// definitions.
+TEST_F(FormMainTest, TheReadoutWindowAnnotatesWhatIsPastedOrOpened)
+{
+    Open();
+    Form->MMViewReadout->trigger();
+    TReadoutWindow& readout = *Form->ReadoutWindow;
+    EXPECT_TRUE(readout.isVisible());
+
+    readout.EDITReadout->setPlainText(QStringLiteral("1-0:1.8.2(000123.4*kWh)\n1.8.1(5*kWh)\n"));
+    readout.BTNAnnotate->click();
+    EXPECT_EQ(readout.VIEWAnnotated->Lines(),
+        (QStringList {"1-0:1.8.2(000123.4*kWh)", "    1.0.1.8.2.255: Active energy Total", "1.8.1(5*kWh)",
+            "    1.0.1.8.1.255: Active energy Total"}));
+    EXPECT_EQ(readout.LBLSummary->text(), QStringLiteral("The readout holds no fault that can be seen."));
+
+    // A code written without A and B takes them from the media box; a box that cannot be read says so.
+    readout.EDITMedia->setText(QStringLiteral("0"));
+    readout.Annotate();
+    EXPECT_EQ(readout.VIEWAnnotated->Lines().value(3), QStringLiteral("    Not found 0.0.1.8.1.255"));
+    readout.EDITMedia->setText(QStringLiteral("1-x"));
+    readout.Annotate();
+    EXPECT_EQ(readout.LBLSummary->text(),
+        QStringLiteral("--media \"1-x\": A or A-B expected, values from 0 to 255"));
+    readout.EDITMedia->setText(QStringLiteral("1-0"));
+
+    // A binary capture read from its file, with its damage.
+    readout.OpenFile(QStringLiteral(KESTRUNE_SOURCE "/tests/readout/readouts/sml-damaged.bin"));
+    const QStringList lines = readout.VIEWAnnotated->Lines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("    1-0:1.8.0*255 = 283746.5 Wh")))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("        1.0.1.8.0.255: Active energy Total")));
+    EXPECT_EQ(readout.LBLSummary->text(),
+        QStringLiteral("The readout is damaged: see the notes below its elements."));
+    // What is typed next replaces the file.
+    readout.EDITReadout->setPlainText(QStringLiteral("0-0:96.1.0(3132)"));
+    readout.Annotate();
+    EXPECT_EQ(readout.VIEWAnnotated->Lines(),
+        (QStringList {"0-0:96.1.0(3132)", "    0.0.96.1.0.255: Meter serial number", "    spells \"12\""}));
 }
 
 // Types the text into the box as the user would, key by key.
