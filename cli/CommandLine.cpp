@@ -1,6 +1,6 @@
 #include "cli/CommandLine.h"
 
-#include "cli/Keys.h"
+#include "frontend/ReadoutKeys.h"
 #include "frontend/SearchInput.h"
 #include "support/Exception.h"
 

@@ -123,8 +123,7 @@ TDeciphering Decipher(const TCipheredApdu& header, TBytes apdu, const TDlmsKeys*
         return result;
     }
     if (!keys) {
-        result.KeyProblem = "key needed: no key was given for system title " + HexOctets(header.SystemTitle)
-            + " (--key, --key-file)";
+        result.KeyProblem = "key needed: no key was given for system title " + HexOctets(header.SystemTitle);
         return result;
     }
     const std::vector<std::uint8_t> iv = InitialisationVector(header);

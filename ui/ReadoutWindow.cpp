@@ -1,6 +1,7 @@
 #include "ui/ReadoutWindow.h"
 
 #include "frontend/AnnotatedReadout.h"
+#include "frontend/ReadoutKeys.h"
 #include "obisdata/CodeNotation.h"
 #include "support/Exception.h"
 #include "ui/ResultView.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,28 @@ namespace {
 
 const QString DefaultMedia = QStringLiteral("1-0");
 
+// A box for a key: what is typed stays hidden, as a password does.
+QLineEdit* KeyBox(const QString& toolTip, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setEchoMode(QLineEdit::Password);
+    box->setToolTip(toolTip);
+    box->setPlaceholderText(QObject::tr("32 hexadecimal digits"));
+    return box;
+}
+
+// The key of a box, nothing for an empty box; a box that holds no key raises what is wrong.
+std::optional<TAesKey> KeyOfBox(const QLineEdit* box, const QString& which)
+{
+    if (box->text().trimmed().isEmpty())
+        return std::nullopt;
+    QString why;
+    const std::optional<TAesKey> key = ReadAesKey(box->text(), why);
+    if (!key)
+        throw Exception(QObject::tr("The %1 %2").arg(which, why));
+    return key;
+}
+
 } // namespace
 
 TReadoutWindow::TReadoutWindow(const TOBISData& Database, QWidget* Parent)
@@ -29,7 +53,7 @@ TReadoutWindow::TReadoutWindow(const TOBISData& Database, QWidget* Parent)
     setWindowTitle(tr("Annotate a readout"));
     EDITReadout = new QPlainTextEdit(this);
     EDITReadout->setPlaceholderText(tr("Paste a readout here: a P1 telegram, an IEC 62056-21 data block, "
-                                       "an SML file as hexadecimal text ..."));
+                                       "an SML file or a DLMS push as hexadecimal text ..."));
     EDITReadout->setFont(TResultView::ResultFont());
     EDITReadout->setLineWrapMode(QPlainTextEdit::NoWrap);
     EDITMedia = new QLineEdit(DefaultMedia, this);
@@ -40,6 +64,13 @@ TReadoutWindow::TReadoutWindow(const TOBISData& Database, QWidget* Parent)
     BTNOpen = new QPushButton(tr("&Open file..."), this);
     BTNAnnotate = new QPushButton(tr("&Annotate"), this);
     BTNAnnotate->setToolTip(tr("Ctrl+Return"));
+    EDITKey = KeyBox(tr("The encryption key of ciphered DLMS pushes, as the grid operator gives it"), this);
+    EDITAuthKey
+        = KeyBox(tr("The authentication key: with it the tag of each ciphered push is checked"), this);
+    EDITKeyFile = new QLineEdit(this);
+    EDITKeyFile->setToolTip(tr("A file of keys for several meters: a line each with the system title, the "
+                               "encryption key and the authentication key, readable by its owner alone"));
+    BTNKeyFile = new QPushButton(tr("Key f&ile..."), this);
     LBLSummary = new QLabel(this);
     VIEWAnnotated = new TResultView(this);
 
@@ -49,12 +80,26 @@ TReadoutWindow::TReadoutWindow(const TOBISData& Database, QWidget* Parent)
     buttons->addWidget(BTNOpen);
     buttons->addWidget(BTNAnnotate);
     buttons->addWidget(LBLSummary, 1);
+    auto* keys = new QGridLayout;
+    const auto addKeyRow = [&](int row, const QString& caption, QLineEdit* box, QPushButton* button) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(box);
+        keys->addWidget(label, row, 0);
+        keys->addWidget(box, row, 1);
+        if (button)
+            keys->addWidget(button, row, 2);
+    };
+    addKeyRow(0, tr("Encryption &key:"), EDITKey, nullptr);
+    addKeyRow(1, tr("Au&thentication key:"), EDITAuthKey, nullptr);
+    addKeyRow(2, tr("Ke&y file:"), EDITKeyFile, BTNKeyFile);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(EDITReadout, 1);
+    layout->addLayout(keys);
     layout->addLayout(buttons);
     layout->addWidget(VIEWAnnotated, 2);
 
     connect(BTNOpen, &QPushButton::clicked, this, &TReadoutWindow::ChooseFile);
+    connect(BTNKeyFile, &QPushButton::clicked, this, &TReadoutWindow::ChooseKeyFile);
     connect(BTNAnnotate, &QPushButton::clicked, this, &TReadoutWindow::Annotate);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this), &QShortcut::activated, this,
         &TReadoutWindow::Annotate);
@@ -66,6 +111,13 @@ void TReadoutWindow::ChooseFile()
     const QString fileName = QFileDialog::getOpenFileName(this, tr("Open a readout"));
     if (!fileName.isEmpty())
         OpenFile(fileName);
+}
+
+void TReadoutWindow::ChooseKeyFile()
+{
+    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open a key file"));
+    if (!fileName.isEmpty())
+        EDITKeyFile->setText(fileName);
 }
 
 void TReadoutWindow::OpenFile(const QString& FileName)
@@ -82,20 +134,34 @@ void TReadoutWindow::OpenFile(const QString& FileName)
     Annotate();
 }
 
-// The media box says which A and B a code written without them has; a box that cannot be read is
-// said so, and nothing is annotated.
-void TReadoutWindow::Annotate()
+// The media box says which A and B a code written without them has; the key boxes and the key
+// file which keys decipher ciphered pushes.
+std::optional<TReadoutOptions> TReadoutWindow::Options()
 {
     TReadoutOptions options;
     try {
         const QString media = EDITMedia->text().trimmed();
         options.Media = ReadMediaGroups(media.isEmpty() ? DefaultMedia : media);
+        const std::optional<TAesKey> key = KeyOfBox(EDITKey, tr("encryption key"));
+        const std::optional<TAesKey> authKey = KeyOfBox(EDITAuthKey, tr("authentication key"));
+        if (authKey && !key)
+            throw Exception(tr("The authentication key goes with the encryption key"));
+        options.Keys = KeyTable(EDITKeyFile->text().trimmed(), key, authKey);
     } catch (const Exception& e) {
         LBLSummary->setText(e.Message());
-        return;
+        return std::nullopt;
     }
+    return options;
+}
+
+// A box that cannot be read is said so, and nothing is annotated.
+void TReadoutWindow::Annotate()
+{
+    const std::optional<TReadoutOptions> options = Options();
+    if (!options)
+        return;
     const QByteArray readout = FFileBytes ? *FFileBytes : EDITReadout->toPlainText().toUtf8();
-    const TAnnotatedText annotated = AnnotateReadout(readout, options, FDatabase);
+    const TAnnotatedText annotated = AnnotateReadout(readout, *options, FDatabase);
     VIEWAnnotated->Clear();
     VIEWAnnotated->AppendLines(annotated.Lines);
     LBLSummary->setText(annotated.Faulty ? tr("The readout is damaged: see the notes below its elements.")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "readout/ReadoutReader.h"
+
 #include <QByteArray>
 #include <QWidget>
 
@@ -14,8 +16,10 @@ class TResultView;
 
 // A meter readout pasted or opened from a file, shown annotated as kestrune-cli annotate prints
 // it: text readouts (P1 telegrams, IEC 62056-21 data blocks, SML text dumps) line by line, binary
-// ones (SML files, raw or as hexadecimal text) element by element, every code named from the
-// window's current definitions. A window of its own beside the main window.
+// ones (SML files and DLMS/COSEM pushes, raw or as hexadecimal text) element by element, every
+// code named from the window's current definitions; ciphered pushes with the keys typed into its
+// key boxes or read from a key file. The keys are kept nowhere but in the boxes. A window of its
+// own beside the main window.
 class TReadoutWindow : public QWidget
 {
     Q_OBJECT
@@ -30,6 +34,10 @@ public:
 
     QPlainTextEdit* EDITReadout;
     QLineEdit* EDITMedia;
+    QLineEdit* EDITKey;
+    QLineEdit* EDITAuthKey;
+    QLineEdit* EDITKeyFile;
+    QPushButton* BTNKeyFile;
     QPushButton* BTNOpen;
     QPushButton* BTNAnnotate;
     TResultView* VIEWAnnotated;
@@ -37,6 +45,9 @@ public:
 
 private:
     void ChooseFile();
+    void ChooseKeyFile();
+    // The options of the boxes; nothing, with what is wrong in the summary, when a box cannot be read.
+    std::optional<TReadoutOptions> Options();
 
     const TOBISData& FDatabase;
     std::optional<QByteArray> FFileBytes; // the file opened last, until the box is edited

@@ -88,8 +88,8 @@ TEST(AnnotateDlms, WithoutAKeySaysOneIsNeededFailsAndReadsTheOtherFrames)
 {
     const TRun run = Cli({"annotate"}, CipheredFrame() + Bytes(HdlcFrames(PlainNotification()).at(0)));
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_TRUE(run.Out.contains(QStringLiteral(
-        "key needed: no key was given for system title 4B 45 53 00 12 34 56 78 (--key, --key-file)")));
+    EXPECT_TRUE(run.Out.contains(
+        QStringLiteral("key needed: no key was given for system title 4B 45 53 00 12 34 56 78")));
     EXPECT_TRUE(run.Out.contains(QStringLiteral("frame counter 00000001 (1)")));
     EXPECT_EQ(run.Out.count(QStringLiteral("1-0:1.7.0*255 = 1122 W")), 1);
 }

@@ -137,8 +137,7 @@ TEST(CipheredApdu, WithoutAKeySaysOneIsNeededAndTheOtherFramesAreStillRead)
     const std::vector<TReadoutEntry> entries = Read(input);
     const std::vector<TProblem> problems = KeyProblems(entries);
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].Message,
-        "key needed: no key was given for system title 4B 45 53 00 12 34 56 78 (--key, --key-file)");
+    EXPECT_EQ(problems[0].Message, "key needed: no key was given for system title 4B 45 53 00 12 34 56 78");
     EXPECT_TRUE(Contains(Notes(entries, 1), "frame counter 000001E5 (485)"));
     EXPECT_EQ(ValueTexts(entries), CodedValues);
 }

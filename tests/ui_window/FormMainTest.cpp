@@ -36,6 +36,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyleOption>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWindow>
@@ -488,6 +489,71 @@ TEST_F(FormMainTest, TheReadoutWindowAnnotatesWhatIsPastedOrOpened)
     readout.Annotate();
     EXPECT_EQ(readout.VIEWAnnotated->Lines(),
         (QStringList {"0-0:96.1.0(3132)", "    0.0.96.1.0.255: Meter serial number", "    spells \"12\""}));
+}
+
+TEST_F(FormMainTest, TheReadoutWindowDeciphersWithTheKeysOfItsBoxes)
+{
+    Open();
+    Form->MMViewReadout->trigger();
+    TReadoutWindow& readout = *Form->ReadoutWindow;
+    const QString key = QStringLiteral("10 21 32 43 54 65 76 87 98 A9 BA CB DC ED FE 0F");
+    const QString authKey = QStringLiteral("A0A1A2A3A4A5A6A7A8A9AAABACADAEAF");
+    EXPECT_EQ(readout.EDITKey->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(readout.EDITAuthKey->echoMode(), QLineEdit::Password);
+
+    readout.OpenFile(QStringLiteral(KESTRUNE_SOURCE "/examples/readouts/dlms-ciphered.txt"));
+    EXPECT_TRUE(readout.VIEWAnnotated->Lines().contains(QStringLiteral(
+        "      at byte 12: key needed: no key was given for system title 4B 45 53 00 12 34 56 78")))
+        << readout.VIEWAnnotated->Lines().join(u'\n').toStdString();
+    EXPECT_EQ(readout.LBLSummary->text(),
+        QStringLiteral("The readout is damaged: see the notes below its elements."));
+
+    readout.EDITKey->setText(key);
+    readout.EDITAuthKey->setText(authKey);
+    readout.Annotate();
+    const QStringList lines = readout.VIEWAnnotated->Lines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("      the authentication tag holds")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("    1-0:32.7.0*255 = 231.2 V")))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(readout.LBLSummary->text(), QStringLiteral("The readout holds no fault that can be seen."));
+
+    // Boxes that hold no key say what is wrong, never the key, and nothing is annotated.
+    const struct
+    {
+        QString Key, AuthKey, Summary;
+    } wrongBoxes[] = {
+        {key.left(44), authKey, "The encryption key has 30 hexadecimal digits where an AES-128 key has 32"},
+        {key, authKey.left(30) + "XY",
+            "The authentication key holds a character that is no hexadecimal digit"},
+        {QString(), authKey, "The authentication key goes with the encryption key"},
+    };
+    for (const auto& c : wrongBoxes) {
+        readout.VIEWAnnotated->Clear();
+        readout.EDITKey->setText(c.Key);
+        readout.EDITAuthKey->setText(c.AuthKey);
+        readout.Annotate();
+        EXPECT_EQ(readout.LBLSummary->text(), c.Summary);
+        EXPECT_TRUE(readout.VIEWAnnotated->Lines().join(QString()).isEmpty());
+    }
+
+    // A key file open to other users is refused with its mode; the owner's own file is used.
+    QTemporaryDir directory;
+    const QString keyFile = directory.filePath(QStringLiteral("meters.keys"));
+    QFile file(keyFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        QStringLiteral("4B45530012345678 %1 %2\n").arg(key.simplified().remove(u' '), authKey).toUtf8());
+    file.close();
+    readout.EDITKey->clear();
+    readout.EDITAuthKey->clear();
+    readout.EDITKeyFile->setText(keyFile);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    readout.Annotate();
+    EXPECT_TRUE(readout.LBLSummary->text().contains(QStringLiteral("are open to other users (mode 0604)")))
+        << readout.LBLSummary->text().toStdString();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    readout.Annotate();
+    EXPECT_TRUE(readout.VIEWAnnotated->Lines().contains(QStringLiteral("    1-0:1.7.0*255 = 1480 W")));
 }
 
 // Types the text into the box as the user would, key by key.
