@@ -11,6 +11,7 @@
 #include "frontend/SearchInput.h"
 #include "obisdata/Model.h"
 #include "support/Exception.h"
+#include "support/SavedFile.h"
 
 #include <algorithm>
 
@@ -130,7 +131,7 @@ int RunSave(TOBISData& database, const TCommandLine& commandLine)
         database.SaveToStream(file);
     else
         database.SaveToCipheredStream(file);
-    if (!file.commit())
+    if (!CommitWhole(file))
         throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(file.fileName(), file.errorString()));
     return Success;
 }

@@ -2,6 +2,7 @@
 
 #include "support/Exception.h"
 #include "support/IntegerText.h"
+#include "support/SavedFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -162,6 +163,6 @@ void TIniFile::WriteText(const TText& Text)
 {
     QSaveFile file(FFileName);
     const QByteArray content = (Text.Lines.join(Text.LineEnd) + Text.LineEnd).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !CommitWhole(file))
         throw Exception(QStringLiteral("Unable to write to %1").arg(FFileName));
 }

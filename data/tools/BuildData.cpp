@@ -6,6 +6,7 @@
 #include "data/tools/SheetFiles.h"
 #include "obisdata/Model.h"
 #include "support/Exception.h"
+#include "support/SavedFile.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -55,7 +56,7 @@ void WriteContainer(const QString& fileName, const std::vector<TSheetFile>& shee
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Cannot create \"%1\": %2").arg(fileName, file.errorString()));
     database.SaveToCipheredStream(file);
-    if (!file.commit())
+    if (!CommitWhole(file))
         throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
 }
 

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -311,6 +315,23 @@ TEST(KestruneCli, SavedDatabasesReadBackByteForByte)
     EXPECT_EQ(FileContent(plainAgain), FileContent(plain));
     EXPECT_EQ(Cli({"--plain-db", plain, "describe", "1.0.1.8.0.255"}).Out,
         QStringLiteral("Active power+ Time integral 1 Rate 0\n"));
+}
+
+// A process that may write files of 512 bytes at most: the few kilobytes of the saved database
+// wait in the file's buffer until the commit writes them out, and fail there.
+TEST(KestruneCli, ASaveThatFailsAtItsCommitSaysSoAndLeavesNoFile)
+{
+    QTemporaryDir directory;
+    const QString target = directory.filePath(QStringLiteral("k.db"));
+    const TRun run = Cli(WithCsv({"save", target, "--plain"}), TStreams {{}, [] {
+                                                                             signal(SIGXFSZ, SIG_IGN);
+                                                                             const rlimit limit {512, 512};
+                                                                             setrlimit(RLIMIT_FSIZE, &limit);
+                                                                         }});
+    EXPECT_EQ(run.ExitCode, 3);
+    EXPECT_TRUE(run.Err.startsWith(QStringLiteral("Cannot write \"%1\": ").arg(target)))
+        << run.Err.toStdString();
+    EXPECT_TRUE(QDir(directory.path()).isEmpty());
 }
 
 TEST(KestruneCli, AFailedSaveLeavesNoFile)
