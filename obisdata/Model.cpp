@@ -67,16 +67,7 @@ QString TOBISItemData::ToString() const
         Values.GetValue(column).AppendTo(line);
     }
     line.append(u"}|");
-
-    bool firstText = true;
-    for (const QString& text : Texts) {
-        if (text.isEmpty())
-            continue;
-        if (!firstText)
-            line.append(u"; ");
-        line.append(text);
-        firstText = false;
-    }
+    AppendTexts(line);
 
     const QString classes = PatternText(InterfaceClasses.get());
     const QString altClasses = PatternText(AltInterfaceClasses.get());
@@ -88,6 +79,19 @@ QString TOBISItemData::ToString() const
     AppendClassPart(line, u"AltIC=", altClasses);
     AppendClassPart(line, u"Types=", types);
     return line;
+}
+
+void TOBISItemData::AppendTexts(QString& line) const
+{
+    bool firstText = true;
+    for (const QString& text : Texts) {
+        if (text.isEmpty())
+            continue;
+        if (!firstText)
+            line.append(u"; ");
+        line.append(text);
+        firstText = false;
+    }
 }
 
 void TVariables::Define(const QString& VariableName, std::unique_ptr<TValue> Value)

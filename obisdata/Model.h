@@ -47,6 +47,8 @@ public:
     bool Match(const TOBISCode& OBISCode) const;
     // The result line, e.g. 17|{A=1, B=0, C=1, D=8, E=[0-4], F=255}|Active energy; Total|IC=3 Types=6
     QString ToString() const;
+    // Appends the texts as the result line holds them: the non-empty ones joined by "; ".
+    void AppendTexts(QString& line) const;
 
     static std::unique_ptr<TOBISItemData> CreateFromStream(TStreamReader& S);
     void SaveToStream(TStreamWriter& S) const;

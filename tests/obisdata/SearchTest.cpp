@@ -2,6 +2,8 @@
 #include "TestDatabase.h"
 #include "obisdata/Model.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,8 +107,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchWords,
         WordCase {
             "emptyEntriesAreIgnored", Lines({""}), Lines({""}), Lines({"20", "10", "11", "12", "13", "30"})},
         WordCase {"placeholderWord", Lines({"b"}), {}, Lines({"13"})},
+        WordCase {"phraseAcrossTwoTexts", Lines({"\"energy; total\""}), {}, Lines({"10"})},
+        WordCase {"phraseAcrossTextsAndClasses", Lines({"\"total|ic=3\""}), {}, Lines({"10"})},
+        WordCase {"phraseAcrossCodesAndTexts", Lines({"\"255}|voltage\""}), {}, Lines({"12"})},
+        WordCase {"wordAndPhraseInTheClassSection", Lines({"volume", "\"ic=3\""}), {}, Lines({"30"})},
+        WordCase {"minusPhraseInTheClassSection", Lines({"energy"}), Lines({"\"IC=3\""}), Lines({"12"})},
         WordCase {"noMatch", Lines({"water"}), {}, {}}),
     CaseName());
+
+// The words are those of the line as the search returns it: typed fields do not resolve its
+// placeholders there.
+TEST_F(Search, TypedFieldsLeaveThePlaceholdersOfTheWords)
+{
+    const TOBISCodeFilter b = FilterOf({TColumn::B});
+    EXPECT_TRUE(Find(Lines({"5"}), {}, "1.5.1.8.0.255", b).isEmpty());
+    EXPECT_EQ(LineNumbers(Find(Lines({"b"}), {}, "1.5.1.8.0.255", b)), Lines({"13"}));
+    EXPECT_EQ(LineNumbers(Find(Lines({"\"channel $b\""}), {}, "1.5.1.8.0.255", b)), Lines({"13"}));
+}
 
 TEST(SearchWordTest, NonAsciiLettersMatchOnlyInTheSameCase)
 {
@@ -126,6 +143,100 @@ TEST(SearchWordTest, ABarInATextEndsTheTextsSectionForWords)
     EXPECT_EQ(database.GetMatchingLines(Lines({"right"}), {}, code, {}).size(), 0);
     EXPECT_EQ(database.GetMatchingLines(Lines({"left"}), {}, code, {}).size(), 1);
     EXPECT_EQ(database.GetMatchingLines(Lines({"\"right\""}), {}, code, {}).size(), 1);
+}
+
+// Lines with every part a result line can have: both marks, a negative line number, ranges
+// and sets, an empty text between others, texts that end in a delimiter, begin with a blank,
+// hold a ";" or a "|" or the letters of the class labels, a letter outside ASCII, no texts at
+// all, and every kind of class section.
+class SearchRule : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TValue set = Range(1, 3);
+        set.AddRange(5, 5);
+        auto marked = MakeItem(-7, {Single(1), Range(0, 64), set, Single(8), Single(0), Single(255)},
+            Lines({"Active energy", "", "Total (fundamental).", " leading blank", "a;b:c"}));
+        marked->IsAmpersAndExpansion = true;
+        marked->IsTableExpansion = true;
+        marked->InterfaceClasses = std::make_unique<TValue>(Single(3));
+        marked->AltInterfaceClasses = std::make_unique<TValue>(Range(4, 5));
+        marked->ValueTypes = std::make_unique<TValue>(set);
+        auto expanded = MakeItem(300, {Single(1), Single(0), Single(32), Single(7), Single(0), Single(255)},
+            Lines({"Voltage L1;", "energy;", "Types"}));
+        expanded->IsTableExpansion = true;
+        auto classesOnly = MakeItem(5, {Single(1), Single(0), Single(0), Single(0), Single(0), Single(0)});
+        classesOnly->InterfaceClasses = std::make_unique<TValue>(Single(8));
+        auto gas = MakeItem(12, {Single(7), Single(0), Single(3), Single(0), Single(0), Single(255)},
+            Lines({"Gas volume (m3)", "", "", "", ""}));
+        gas->ValueTypes = std::make_unique<TValue>(Single(9));
+
+        auto& media1 = EnsureMedia(Database, 1).Items;
+        media1.push_back(std::move(marked));
+        media1.push_back(MakeItem(42, {Single(1), Single(0), Single(1), Single(8), Single(0), Single(255)},
+            Lines({"left|right", "Énergie", "AltIC types"})));
+        media1.push_back(std::move(expanded));
+        media1.push_back(std::move(classesOnly));
+        EnsureMedia(Database, 7).Items.push_back(std::move(gas));
+    }
+
+    // The rule for one entry, applied to a line as it stands: a phrase is looked for in the
+    // whole line, a word among the words of the texts section, both with the ASCII letters
+    // upper-cased.
+    static bool LineHolds(const QString& line, const QString& entry)
+    {
+        const auto upper = [](QString text) {
+            for (QChar& c : text) {
+                if (c >= u'a' && c <= u'z')
+                    c = QChar(c.unicode() - 32);
+            }
+            return text;
+        };
+        if (entry.startsWith(u'"')) {
+            const QString phrase = upper(entry.mid(1, entry.size() - 2));
+            return !phrase.isEmpty() && upper(line).contains(phrase);
+        }
+        return SplitWords(upper(line.section(u'|', 2, 2))).contains(upper(entry));
+    }
+
+    // Every word of the texts sections as it is, in lower case and with a ";" after it, and
+    // every piece of every line up to 16 characters long as a phrase.
+    static QStringList EntriesFrom(const QStringList& lines)
+    {
+        QSet<QString> entries;
+        for (const QString& line : lines) {
+            for (const QString& word : SplitWords(line.section(u'|', 2, 2)))
+                entries << word << word.toLower() << word + u';';
+            for (qsizetype start = 0; start < line.size(); ++start) {
+                for (qsizetype length = 1; length <= 16 && start + length <= line.size(); ++length)
+                    entries << u'"' + line.mid(start, length) + u'"';
+            }
+        }
+        return entries.values();
+    }
+
+    TOBISData Database;
+};
+
+TEST_F(SearchRule, HoldsForEveryWordAndEveryPieceOfTheLines)
+{
+    const QStringList all = Database.GetMatchingLines({}, {}, TOBISCode {}, {});
+    ASSERT_EQ(all.first(),
+        QStringLiteral("&*-7|{A=1, B=[0-64], C=[1-3,5], D=8, E=0, F=255}|Active energy; "
+                       "Total (fundamental).;  leading blank; a;b:c|IC=3 AltIC=[4-5] "
+                       "Types=[1-3,5] "));
+    QStringList disagreeing;
+    for (const QString& entry : EntriesFrom(all)) {
+        QStringList holding;
+        QStringList lacking;
+        for (const QString& line : all)
+            (LineHolds(line, entry) ? holding : lacking).append(line);
+        if (Database.GetMatchingLines({entry}, {}, TOBISCode {}, {}) != holding
+            || Database.GetMatchingLines({}, {entry}, TOBISCode {}, {}) != lacking)
+            disagreeing.append(entry);
+    }
+    EXPECT_EQ(disagreeing, QStringList {});
 }
 
 TEST(AllWords, SortedWithoutCaseEachOnceFirstFormKept)
