@@ -29,6 +29,8 @@ cli_files=(
   usr/share/fish/vendor_completions.d/kestrune-cli.fish
   usr/share/doc/kestrune-cli/README.md usr/share/doc/kestrune-cli/copyright usr/share/doc/kestrune-cli/changelog.gz
   usr/share/lintian/overrides/kestrune-cli
+  usr/share/doc/kestrune-cli/examples/readouts/dlms-ciphered.txt
+  usr/share/doc/kestrune-cli/examples/csv/1.csv
 )
 window_files=(
   usr/bin/Kestrune
@@ -97,6 +99,11 @@ described="$("$cli" describe 1.0.1.8.0.255)" || fail "the installed kestrune-cli
 status=0
 "$cli" describe 1.0.200.1.1.1 >/dev/null 2>&1 || status=$?
 [ $status -eq 1 ] || fail "the installed kestrune-cli gives exit status $status for a code not found"
+examples="$root/usr/share/doc/kestrune-cli/examples"
+annotated="$("$cli" annotate --key 102132435465768798A9BACBDCEDFE0F --auth-key A0A1A2A3A4A5A6A7A8A9AAABACADAEAF \
+  "$examples/readouts/dlms-ciphered.txt")" || fail "the installed kestrune-cli cannot annotate its ciphered example"
+[[ "$annotated" == *"1-0:1.8.0*255 = 4711815 Wh"* ]] ||
+  fail "the installed kestrune-cli annotates its ciphered example as: $annotated"
 
 # Each shell completes "kestrune-cli se" to "search" from the file the package installed.
 completed="$(XDG_DATA_DIRS="$root/usr/share" bash -c '
