@@ -1021,7 +1021,8 @@ TEST_F(FormMainTest, HelpOpensInTheProgramsOwnWindowWithoutAViewer)
     const std::pair<const char*, const char*> files[]
         = {{"index.html",
                "<html><head><title>What Kestrune is</title></head><body>"
-               "<a href=\"window.html\">The window</a> <a href=\"https://example.org/\">web</a>"
+               "<a href=\"window.html\">The window</a> <a href=\"https://www.dlms.com/\">DLMS User "
+               "Association</a>"
                "</body></html>"},
             {"window.html", "<html><head><title>The window</title></head><body>Parts</body></html>"}};
     for (const auto& [name, content] : files) {
@@ -1051,9 +1052,9 @@ TEST_F(FormMainTest, HelpOpensInTheProgramsOwnWindowWithoutAViewer)
     EXPECT_TRUE(helpWindow.ActionBack->isEnabled());
     TUrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
-    emit helpWindow.Browser->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
+    emit helpWindow.Browser->anchorClicked(QUrl(QStringLiteral("https://www.dlms.com/")));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    EXPECT_EQ(catcher.Opened, QList<QUrl> {QUrl(QStringLiteral("https://example.org/"))});
+    EXPECT_EQ(catcher.Opened, QList<QUrl> {QUrl(QStringLiteral("https://www.dlms.com/"))});
     EXPECT_EQ(helpWindow.Browser->source(), QUrl::fromLocalFile(pages + QStringLiteral("window.html")));
     EXPECT_TRUE(Messages.isEmpty());
 }
