@@ -11,14 +11,6 @@
 
 namespace {
 
-TAesKey KeyOf(const std::string& hex)
-{
-    TAesKey key {};
-    for (std::size_t i = 0; i < key.size(); ++i)
-        key[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-    return key;
-}
-
 void ReadCapture(benchmark::State& state, bool ciphered)
 {
     const std::vector<std::uint8_t> capture = HdlcCapture(ciphered);

@@ -7,14 +7,6 @@ namespace {
 constexpr int Frames = 3000;
 constexpr int W = 27, Var = 29, Wh = 30, A = 33, V = 35;
 
-dlms::TKey KeyOf(const std::string& hex)
-{
-    dlms::TKey key {};
-    for (std::size_t i = 0; i < key.size(); ++i)
-        key[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-    return key;
-}
-
 dlms::TBytes Value(
     std::array<std::uint8_t, 6> code, std::uint32_t value, std::int8_t scaler, std::uint8_t unit)
 {
@@ -37,6 +29,14 @@ dlms::TBytes Notification(int second)
 }
 
 } // namespace
+
+std::array<std::uint8_t, 16> KeyOf(const std::string& hex)
+{
+    std::array<std::uint8_t, 16> key {};
+    for (std::size_t i = 0; i < key.size(); ++i)
+        key[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+    return key;
+}
 
 std::vector<std::uint8_t> HdlcCapture(bool ciphered)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,3 +13,6 @@ inline const std::string CaptureKey = "102132435465768798A9BACBDCEDFE0F";
 inline const std::string CaptureAuthenticationKey = "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF";
 
 std::vector<std::uint8_t> HdlcCapture(bool ciphered);
+
+// The bytes of a key written as 32 hexadecimal digits, such as the two above.
+std::array<std::uint8_t, 16> KeyOf(const std::string& hex);
