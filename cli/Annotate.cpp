@@ -3,10 +3,10 @@
 #include "cli/ExitStatus.h"
 #include "cli/InputChunks.h"
 #include "cli/JsonDocuments.h"
-#include "cli/Keys.h"
 #include "cli/Source.h"
 #include "frontend/AnnotatedReadout.h"
 #include "frontend/CodeNames.h"
+#include "frontend/ReadoutKeys.h"
 #include "readout/ByteText.h"
 #include "readout/ReadoutReader.h"
 
@@ -16,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString StandardInputName = QStringLiteral("-");
 
 QString FromStd(const std::string& text)
 {
@@ -218,11 +216,12 @@ int RunAnnotate(const TCommandLine& commandLine, const TLogProc& log, QTextStrea
     // Every input is opened before anything is written, so that one that cannot be opened leaves no
     // half-written output.
     const QStringList names
-        = commandLine.Files.isEmpty() ? QStringList {StandardInputName} : commandLine.Files;
+        = commandLine.Files.isEmpty() ? QStringList {StandardInputArgument} : commandLine.Files;
     std::vector<std::unique_ptr<TInputChunks>> inputs;
     for (const QString& name : names)
         inputs.push_back(std::make_unique<TInputChunks>(name));
-    const TReadoutOptions options {commandLine.Media, LoadKeys(commandLine)};
+    const TReadoutOptions options {
+        commandLine.Media, KeyTable(commandLine.KeyFile, commandLine.Key, commandLine.AuthKey)};
     TAnnotationWriter writer(commandLine, codeNames, out);
     for (qsizetype i = 0; i < names.size(); ++i)
         AnnotateInput(names[i], *inputs[static_cast<std::size_t>(i)], options, writer);

@@ -74,7 +74,7 @@ QStringList CodesToDescribe(const QStringList& arguments)
 // Failures go to stderr in their place.
 void WriteDescriptions(const std::vector<TDescription>& descriptions, bool oneCode, TConsole& console)
 {
-    if (oneCode && descriptions.size() == 1 && descriptions[0].Error.isEmpty()) {
+    if (oneCode && descriptions[0].Error.isEmpty()) {
         const TDescription& only = descriptions[0];
         console.Out() << only.Description << '\n';
         const QString fullCode = TOBISData::OBISCodeToOBISStr(*only.Code);

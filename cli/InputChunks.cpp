@@ -37,7 +37,7 @@ long ReadSome(int descriptor, char* buffer, int size)
 TInputChunks::TInputChunks(const QString& name)
     : FName(name)
 {
-    if (name == QStringLiteral("-")) {
+    if (name == StandardInputArgument) {
         if (!FFile.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw Exception(QStringLiteral("Cannot read the standard input: %1").arg(FFile.errorString()));
     } else {

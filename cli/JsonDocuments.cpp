@@ -28,6 +28,13 @@ QJsonObject DefinitionObject(const TOBISData::TMatch& match)
         {QStringLiteral("types"), PatternValue(item.ValueTypes.get())}};
 }
 
+// {"version": JsonVersion} with the members.
+QJsonDocument VersionedDocument(QJsonObject members)
+{
+    members.insert(QStringLiteral("version"), JsonVersion);
+    return QJsonDocument(members);
+}
+
 } // namespace
 
 QJsonValue CodeValue(const std::optional<TOBISCode>& code)
@@ -38,12 +45,6 @@ QJsonValue CodeValue(const std::optional<TOBISCode>& code)
 QJsonValue TextOrNull(const QString& text)
 {
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
-}
-
-QJsonDocument VersionedDocument(QJsonObject members)
-{
-    members.insert(QStringLiteral("version"), JsonVersion);
-    return QJsonDocument(members);
 }
 
 QJsonDocument SearchDocument(const std::vector<TOBISData::TMatch>& matches)

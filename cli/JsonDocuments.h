@@ -16,8 +16,6 @@
 // The version of the documents' shape, in the member "version" of each: raised when a member
 // changes its meaning or goes away (a member added leaves it as it is).
 inline constexpr int JsonVersion = 1;
-// {"version": JsonVersion} with the members.
-QJsonDocument VersionedDocument(QJsonObject members);
 
 QJsonDocument SearchDocument(const std::vector<TOBISData::TMatch>& matches);
 QJsonDocument DescriptionsDocument(const std::vector<TDescription>& descriptions);

@@ -20,7 +20,7 @@ void TBackgroundSearch::Start(const TQuery& Query)
     if (FRunning)
         FWaiting = Query;
     else
-        Run(Query, FLatestRequest);
+        Run(Query);
 }
 
 void TBackgroundSearch::Cancel()
@@ -34,8 +34,10 @@ void TBackgroundSearch::WaitForIdle()
     FWorker.waitForDone();
 }
 
-void TBackgroundSearch::Run(const TQuery& Query, quint64 Request)
+// The search runs for the latest request; a later one makes its result stale.
+void TBackgroundSearch::Run(const TQuery& Query)
 {
+    const quint64 Request = FLatestRequest;
     FRunning = true;
     FWorker.start([this, Query, Request] {
         const QStringList lines
@@ -54,7 +56,7 @@ void TBackgroundSearch::Done(quint64 Request, const QStringList& DisplayLines, q
     if (FWaiting) {
         const TQuery waiting = *FWaiting;
         FWaiting.reset();
-        Run(waiting, FLatestRequest);
+        Run(waiting);
         return;
     }
     if (Request == FLatestRequest)

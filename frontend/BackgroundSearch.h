@@ -42,7 +42,7 @@ signals:
     void Finished(const QStringList& DisplayLines, qsizetype Count);
 
 private:
-    void Run(const TQuery& Query, quint64 Request);
+    void Run(const TQuery& Query);
     void Done(quint64 Request, const QStringList& DisplayLines, qsizetype Count);
 
     const TOBISData& FDatabase;

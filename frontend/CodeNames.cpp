@@ -92,11 +92,10 @@ void TCodeNames::Describe(const TOBISData& database, const TCodeSelection& codes
         name.FullCode = TOBISData::OBISCodeToOBISStr(code);
         name.Notes = ManufacturerNotes(code);
         try {
-            const QString description = database.GetOBISText(code);
-            if (IsCovered(database, code))
-                name.Description = description;
+            if (std::optional<QString> description = database.FindOBISText(code))
+                name.Description = std::move(*description);
             else if (name.Notes.isEmpty())
-                name.Error = description;
+                name.Error = TOBISData::NotFoundText(code);
         } catch (const Exception& e) {
             name.Error = e.Message();
         }

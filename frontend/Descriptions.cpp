@@ -3,7 +3,7 @@
 #include "frontend/CodeNames.h"
 #include "support/Exception.h"
 
-#include <algorithm>
+#include <set>
 
 std::vector<TDescription> ReadCodes(const QStringList& texts, const TMediaGroups& media)
 {
@@ -23,18 +23,13 @@ std::vector<TDescription> ReadCodes(const QStringList& texts, const TMediaGroups
 
 void AddToSelection(TCodeSelection& selection, const std::vector<TDescription>& descriptions)
 {
+    std::set<TCodeGroups> selected;
+    for (const TOBISCode& code : selection)
+        selected.insert(ToCodeGroups(code));
     for (const TDescription& description : descriptions) {
-        if (description.Code
-            && std::find(selection.begin(), selection.end(), *description.Code) == selection.end())
+        if (description.Code && selected.insert(ToCodeGroups(*description.Code)).second)
             selection.push_back(*description.Code);
     }
-}
-
-bool IsCovered(const TOBISData& database, const TOBISCode& code)
-{
-    const TOBISMediaData& media = *database.AllMediaData[code[TColumn::A]];
-    return std::any_of(
-        media.Items.begin(), media.Items.end(), [&code](const auto& item) { return item->Match(code); });
 }
 
 void Describe(const TOBISData& database, std::vector<TDescription>& descriptions)
@@ -48,9 +43,10 @@ void Describe(const TOBISData& database, std::vector<TDescription>& descriptions
             continue;
         }
         try {
-            QString text = database.GetOBISText(*description.Code);
-            (IsCovered(database, *description.Code) ? description.Description : description.Error)
-                = std::move(text);
+            if (std::optional<QString> text = database.FindOBISText(*description.Code))
+                description.Description = std::move(*text);
+            else
+                description.Error = TOBISData::NotFoundText(*description.Code);
         } catch (const Exception& e) {
             description.Error = e.Message();
         }

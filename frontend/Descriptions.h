@@ -22,10 +22,6 @@ std::vector<TDescription> ReadCodes(const QStringList& texts, const TMediaGroups
 // what describes them, and every definition is tested against each code once.
 void AddToSelection(TCodeSelection& selection, const std::vector<TDescription>& descriptions);
 
-// Whether a definition of the code's media covers it; the code's media is one the database holds.
-// The database's text of a code none covers says "Not found": a failed lookup, not a description.
-bool IsCovered(const TOBISData& database, const TOBISCode& code);
-
 // Looks up every code that was read; an error of the lookup, and "Not found ..." for a code no
 // definition covers, go into Error.
 void Describe(const TOBISData& database, std::vector<TDescription>& descriptions);

@@ -1,11 +1,15 @@
 #include "frontend/ReadoutKeys.h"
 
 #include "support/Exception.h"
+#include "support/HexString.h"
+#include "support/IntegerText.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 #include <openssl/crypto.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,16 +32,15 @@ QString Digits(const QString& text)
 
 bool IsHexDigits(const QString& digits)
 {
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]*$"));
-    return hex.match(digits).hasMatch();
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) { return HexDigitValue(c) >= 0; });
 }
 
 template<std::size_t Size> std::array<std::uint8_t, Size> BytesOfDigits(const QString& digits)
 {
     std::array<std::uint8_t, Size> bytes {};
     for (std::size_t i = 0; i < Size; ++i)
-        bytes[i]
-            = static_cast<std::uint8_t>(digits.mid(static_cast<qsizetype>(2 * i), 2).toUInt(nullptr, 16));
+        bytes[i] = HexCharsToByte(
+            digits[static_cast<qsizetype>(2 * i)], digits[static_cast<qsizetype>(2 * i + 1)]);
     return bytes;
 }
 

@@ -105,10 +105,15 @@ QString ExpandText(const TOBISMediaData& media, QString text, const TOBISCode& c
 
 QString TOBISMediaData::GetOBISText(const TOBISCode& OBISCode) const
 {
+    return FindOBISText(OBISCode).value_or(TOBISData::NotFoundText(OBISCode));
+}
+
+std::optional<QString> TOBISMediaData::FindOBISText(const TOBISCode& OBISCode) const
+{
     const auto match = std::find_if(
         Items.begin(), Items.end(), [&OBISCode](const auto& item) { return item->Match(OBISCode); });
     if (match == Items.end())
-        return QStringLiteral("Not found %1").arg(TOBISData::OBISCodeToOBISStr(OBISCode));
+        return std::nullopt;
 
     const TOBISItemData& item = **match;
     QStringList expanded;
@@ -120,7 +125,22 @@ QString TOBISMediaData::GetOBISText(const TOBISCode& OBISCode) const
     return expanded.join(u' ');
 }
 
+QString TOBISData::NotFoundText(const TOBISCode& OBISCode)
+{
+    return QStringLiteral("Not found %1").arg(OBISCodeToOBISStr(OBISCode));
+}
+
 QString TOBISData::GetOBISText(const TOBISCode& OBISCode) const
+{
+    return MediaDataOf(OBISCode).GetOBISText(OBISCode);
+}
+
+std::optional<QString> TOBISData::FindOBISText(const TOBISCode& OBISCode) const
+{
+    return MediaDataOf(OBISCode).FindOBISText(OBISCode);
+}
+
+const TOBISMediaData& TOBISData::MediaDataOf(const TOBISCode& OBISCode) const
 {
     const int media = OBISCode[TColumn::A];
     if (!IsMediaNr(media))
@@ -131,5 +151,5 @@ QString TOBISData::GetOBISText(const TOBISCode& OBISCode) const
         throw Exception(QStringLiteral("Code=%1, no data available for media %2")
                             .arg(OBISCodeToOBISStr(OBISCode))
                             .arg(media));
-    return mediaData->GetOBISText(OBISCode);
+    return *mediaData;
 }

@@ -177,11 +177,6 @@ void ExpandFirstReference(const TPendingItem& current, qsizetype k, const TTable
 
 } // namespace
 
-void TOBISMediaData::ExpandTables()
-{
-    ExpandTables(MaxExpandedDefinitions);
-}
-
 void TOBISMediaData::ExpandTables(std::size_t MaxDefinitions)
 {
     // The definitions are examined in list order, copies being appended at the end and

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "obisdata/Codes.h"
+#include "obisdata/Limits.h"
 
 #include <QHash>
 #include <QStringList>
@@ -117,10 +118,12 @@ public:
     // Replaces every definition whose text refers to a table ("$" and a digit at the start of
     // a text) by one copy per table row its pattern allows; raises when the list would hold
     // more than MaxExpandedDefinitions (Limits.h), or MaxDefinitions, definitions.
-    void ExpandTables();
-    void ExpandTables(std::size_t MaxDefinitions);
-    // The description of the code from the first definition that covers it.
+    void ExpandTables(std::size_t MaxDefinitions = MaxExpandedDefinitions);
+    // The description of the code from the first definition that covers it; "Not found ..."
+    // when none does.
     QString GetOBISText(const TOBISCode& OBISCode) const;
+    // The same, nothing when no definition covers the code.
+    std::optional<QString> FindOBISText(const TOBISCode& OBISCode) const;
 
     static std::unique_ptr<TOBISMediaData> CreateFromStream(
         TStreamReader& S, const TCodeSelection* Selection = nullptr);
@@ -162,7 +165,12 @@ public:
     const QStringList& AllWords();
 
     void ExpandTables();
+    // "Not found 1.0.1.8.0.255": the text of a code that no definition covers.
+    static QString NotFoundText(const TOBISCode& OBISCode);
+    // The description from the code's media list; raises for a media outside 0..9 or one
+    // without a list.
     QString GetOBISText(const TOBISCode& OBISCode) const;
+    std::optional<QString> FindOBISText(const TOBISCode& OBISCode) const;
 
     // Definition loading.
     void ProcessLine(int Media, int LineNr, const QStringList& Fields);
@@ -193,6 +201,7 @@ public:
     static void DebugCiphering(TOBISData& OBISData, const QString& Folder);
 
 private:
+    const TOBISMediaData& MediaDataOf(const TOBISCode& OBISCode) const;
     void ReadFromStream(TStreamReader& S, const TCodeSelection* Selection);
     // Replaces the media list by the definition lines of the worksheet.
     void ReadWorksheet(const TLogProc& LogProc, TWorkSheet& Worksheet, TMediaNr Media);
