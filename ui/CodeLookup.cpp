@@ -2,14 +2,13 @@
 
 #include "frontend/Descriptions.h"
 #include "support/Exception.h"
+#include "ui/MediaBox.h"
 
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
-
-const QString DefaultMedia = QStringLiteral("1-0");
 
 QLabel* SelectableLabel(QWidget* parent)
 {
@@ -30,9 +29,7 @@ TCodeLookup::TCodeLookup(const TOBISData& Database, QWidget* Parent)
     EDITCode = new QLineEdit(this);
     EDITCode->setPlaceholderText(tr("1-0:1.8.0*255, 1.8.0, 0100010800FF ..."));
     EDITCode->setClearButtonEnabled(true);
-    EDITMedia = new QLineEdit(DefaultMedia, this);
-    EDITMedia->setToolTip(tr("Groups A and B of codes written without them, such as 1.8.0"));
-    EDITMedia->setMaximumWidth(EDITMedia->fontMetrics().horizontalAdvance(QStringLiteral("000-000")) * 2);
+    EDITMedia = MediaBox(this);
     LBLCode = SelectableLabel(this);
     LBLDescription = SelectableLabel(this);
 
@@ -56,8 +53,7 @@ void TCodeLookup::LookUp()
     }
     TMediaGroups media;
     try {
-        media = ReadMediaGroups(
-            EDITMedia->text().trimmed().isEmpty() ? DefaultMedia : EDITMedia->text().trimmed());
+        media = MediaOfBox(EDITMedia);
     } catch (const Exception& e) {
         Show({}, e.Message());
         return;

@@ -253,14 +253,17 @@ void TFormMain::CreateLookUpBox()
     });
 }
 
-// A window of its own, since a readout wants room; the View menu brings it up.
+// A window of its own, since a readout wants room; the View menu brings it up, made the first
+// time it is asked for.
 void TFormMain::CreateReadoutWindow()
 {
-    ReadoutWindow = new TReadoutWindow(FDatabase, this);
-    ReadoutWindow->resize(DefaultClientWidth, DefaultClientHeight);
     MMViewReadout = MMView->addAction(tr("&Annotate a readout..."));
     MMViewReadout->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(MMViewReadout, &QAction::triggered, this, [this] {
+        if (!ReadoutWindow) {
+            ReadoutWindow = new TReadoutWindow(FDatabase, this);
+            ReadoutWindow->resize(DefaultClientWidth, DefaultClientHeight);
+        }
         ReadoutWindow->show();
         ReadoutWindow->raise();
         ReadoutWindow->activateWindow();
@@ -385,7 +388,6 @@ void TFormMain::ShowSource(const QString& Name, const QString& Path)
 {
     SBDatabase->setText(Name + QStringLiteral(": ") + DefinitionCountText(DefinitionCount(FDatabase)));
     SBDatabase->setToolTip(Path);
-    LookUpBox->LookUp();
 }
 
 void TFormMain::FormClose()
@@ -461,4 +463,5 @@ void TFormMain::ReplaceDefinitionsWith(TOBISData& Loaded)
     StopSearchAsYouType();
     FSearchAsYouType->WaitForIdle();
     ReplaceDefinitions(FDatabase, Loaded);
+    LookUpBox->LookUp();
 }

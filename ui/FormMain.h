@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <optional>
+
 #include <functional>
 #include <memory>
 
@@ -92,7 +94,7 @@ public:
     TResultView* Editor;
     QDockWidget* DockLookUp; // below the result view, hidden until asked for
     TCodeLookup* LookUpBox;
-    TReadoutWindow* ReadoutWindow; // a window of its own, hidden until asked for
+    TReadoutWindow* ReadoutWindow = nullptr; // a window of its own, made when first asked for
 
     // Appends the line to the result view and repaints the view before returning.
     void AddLogLine(const QString& Line);
@@ -145,6 +147,9 @@ private:
     void StopSearchAsYouType();
     void ReplaceDefinitionsWith(TOBISData& Loaded);
     void ReadCodeFields();
+    std::optional<TColumn> ReadFieldsInto(TOBISCode& Code, TOBISCodeFilter& Filter) const;
+    // What is wrong with the value of the column's box.
+    QString FieldProblem(TColumn Column) const;
     void ReadWords();
     TLabeledEdit* ColumnEdit(TColumn Column) const;
 

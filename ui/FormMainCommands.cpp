@@ -41,24 +41,38 @@ void TFormMain::BTNSearchClick()
     Editor->RepaintNow();
 }
 
-// An empty box leaves its byte as it was and clears its filter flag. A box that does not hold
-// a value 0..255 (hexadecimal digits only while "Hex" is checked) gets the focus and a beep,
-// the status bar says what is wrong, and the command ends.
-void TFormMain::ReadCodeFields()
+// An empty box leaves its byte as it was and clears its filter flag. The reading stops at the
+// first box that does not hold a value 0..255 (hexadecimal digits only while "Hex" is checked),
+// which is returned.
+std::optional<TColumn> TFormMain::ReadFieldsInto(TOBISCode& Code, TOBISCodeFilter& Filter) const
 {
     for (const TColumn column : AllColumns) {
-        TLabeledEdit* edit = ColumnEdit(column);
-        if (edit->text().isEmpty()) {
-            OBISCodeFilter[column] = false;
+        const QString text = ColumnEdit(column)->text();
+        if (text.isEmpty()) {
+            Filter[column] = false;
             continue;
         }
-        const std::optional<quint8> value = ReadFieldValue(edit->text(), CHKHex->isChecked());
-        if (!value) {
-            edit->setFocus();
-            RefuseEntry(FieldValueProblem(ColumnLetter(column), edit->text(), CHKHex->isChecked()));
-        }
-        OBISCode[column] = *value;
-        OBISCodeFilter[column] = true;
+        const std::optional<quint8> value = ReadFieldValue(text, CHKHex->isChecked());
+        if (!value)
+            return column;
+        Code[column] = *value;
+        Filter[column] = true;
+    }
+    return std::nullopt;
+}
+
+QString TFormMain::FieldProblem(TColumn Column) const
+{
+    return FieldValueProblem(ColumnLetter(Column), ColumnEdit(Column)->text(), CHKHex->isChecked());
+}
+
+// A box that holds no value gets the focus and a beep, the status bar says what is wrong, and
+// the command ends.
+void TFormMain::ReadCodeFields()
+{
+    if (const std::optional<TColumn> refused = ReadFieldsInto(OBISCode, OBISCodeFilter)) {
+        ColumnEdit(*refused)->setFocus();
+        RefuseEntry(FieldProblem(*refused));
     }
 }
 
@@ -71,17 +85,9 @@ void TFormMain::TypingChanged()
 void TFormMain::SearchAsTyped()
 {
     TBackgroundSearch::TQuery query {{}, {}, OBISCode, {}};
-    for (const TColumn column : AllColumns) {
-        const QString text = ColumnEdit(column)->text();
-        if (text.isEmpty())
-            continue;
-        const std::optional<quint8> value = ReadFieldValue(text, CHKHex->isChecked());
-        if (!value) {
-            SBMain->showMessage(FieldValueProblem(ColumnLetter(column), text, CHKHex->isChecked()));
-            return;
-        }
-        query.Code[column] = *value;
-        query.Filter[column] = true;
+    if (const std::optional<TColumn> refused = ReadFieldsInto(query.Code, query.Filter)) {
+        SBMain->showMessage(FieldProblem(*refused));
+        return;
     }
     SBMain->clearMessage();
     OBISCode = query.Code;

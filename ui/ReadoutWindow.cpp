@@ -2,8 +2,8 @@
 
 #include "frontend/AnnotatedReadout.h"
 #include "frontend/ReadoutKeys.h"
-#include "obisdata/CodeNotation.h"
 #include "support/Exception.h"
+#include "ui/MediaBox.h"
 #include "ui/ResultView.h"
 
 #include <QFile>
@@ -19,8 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString DefaultMedia = QStringLiteral("1-0");
 
 // A box for a key: what is typed stays hidden, as a password does.
 QLineEdit* KeyBox(const QString& toolTip, QWidget* parent)
@@ -56,9 +54,7 @@ TReadoutWindow::TReadoutWindow(const TOBISData& Database, QWidget* Parent)
                                        "an SML file or a DLMS push as hexadecimal text ..."));
     EDITReadout->setFont(TResultView::ResultFont());
     EDITReadout->setLineWrapMode(QPlainTextEdit::NoWrap);
-    EDITMedia = new QLineEdit(DefaultMedia, this);
-    EDITMedia->setToolTip(tr("Groups A and B of codes written without them, such as 1.8.0"));
-    EDITMedia->setMaximumWidth(EDITMedia->fontMetrics().horizontalAdvance(QStringLiteral("000-000")) * 2);
+    EDITMedia = MediaBox(this);
     auto* mediaLabel = new QLabel(tr("&Media A-B:"), this);
     mediaLabel->setBuddy(EDITMedia);
     BTNOpen = new QPushButton(tr("&Open file..."), this);
@@ -140,8 +136,7 @@ std::optional<TReadoutOptions> TReadoutWindow::Options()
 {
     TReadoutOptions options;
     try {
-        const QString media = EDITMedia->text().trimmed();
-        options.Media = ReadMediaGroups(media.isEmpty() ? DefaultMedia : media);
+        options.Media = MediaOfBox(EDITMedia);
         const std::optional<TAesKey> key = KeyOfBox(EDITKey, tr("encryption key"));
         const std::optional<TAesKey> authKey = KeyOfBox(EDITAuthKey, tr("authentication key"));
         if (authKey && !key)

@@ -62,12 +62,19 @@ TResultView::TResultView(QWidget* Parent)
 // width will do; fontconfig's "fixed" flag is not trusted (it calls some monospaced families
 // proportional). Dina first; then DejaVu Sans Mono, which the setup script installs; then the
 // family the system names as fixed; then any installed family that measures as one width.
+// Found once: the views of every window share it.
 QFont TResultView::ResultFont()
 {
+    static const QFont font = FindResultFont();
+    return font;
+}
+
+QFont TResultView::FindResultFont()
+{
+    const QStringList installed = QFontDatabase::families();
     QStringList candidates {QStringLiteral("Dina"), QStringLiteral("DejaVu Sans Mono"),
         QFontDatabase::systemFont(QFontDatabase::FixedFont).family()};
-    candidates += QFontDatabase::families();
-    const QStringList installed = QFontDatabase::families();
+    candidates += installed;
     for (const QString& family : candidates) {
         if (!installed.contains(family))
             continue;

@@ -50,6 +50,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
+    static QFont FindResultFont();
     void WidenScrollRange(qsizetype LongestLine);
     void AppendSlice();
 
