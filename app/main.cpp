@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
@@ -15,9 +17,11 @@ int main(int argc, char* argv[])
     // gone, so the settings file outlives the window's last profile write.
     CurrentOBISData();
     const TAppPaths appPaths(QCoreApplication::applicationFilePath());
-    THelpWindow helpWindow;
+    std::unique_ptr<THelpWindow> helpWindow; // made when help is first asked for
     const THelpViewer helpViewer(HelpPagesFolder(), [&helpWindow](const QString& page) {
-        helpWindow.ShowPage(page);
+        if (!helpWindow)
+            helpWindow = std::make_unique<THelpWindow>();
+        helpWindow->ShowPage(page);
         return true;
     });
 
