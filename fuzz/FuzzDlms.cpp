@@ -4,11 +4,11 @@
 // lies inside the input; no entry ever says a key.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ReadoutChecks.h"
+#include "obisdata/AsciiText.h"
 #include "readout/ByteText.h"
 #include "readout/ReadoutReader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,8 +38,8 @@ std::string HexDigitsOf(std::string_view text)
 {
     std::string digits;
     for (const char c : text) {
-        if (std::isxdigit(static_cast<unsigned char>(c)))
-            digits += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (IsHexDigit(c))
+            digits += "0123456789ABCDEF"[HexDigitValue(c)];
     }
     return digits;
 }
@@ -56,9 +56,10 @@ std::vector<TReadoutEntry> Read(TBytes input, std::size_t pieceSize, const TRead
 
 bool SaysAKey(std::string_view text)
 {
+    static const std::string encryption = KeyDigits(EncryptionKey);
+    static const std::string authentication = KeyDigits(AuthenticationKey);
     const std::string digits = HexDigitsOf(text);
-    return digits.find(KeyDigits(EncryptionKey)) != std::string::npos
-        || digits.find(KeyDigits(AuthenticationKey)) != std::string::npos;
+    return digits.find(encryption) != std::string::npos || digits.find(authentication) != std::string::npos;
 }
 
 // Whether the input itself holds a key, as bytes or as text: then an entry may rightly show it.

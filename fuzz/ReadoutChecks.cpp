@@ -2,13 +2,23 @@
 
 #include "fuzz/FuzzCheck.h"
 
+namespace {
+
+// Feeds the input to the reader or scanner piece by piece, then ends it.
+template<typename TReader> void FeedInPieces(TReader& reader, TBytes input, std::size_t pieceSize)
+{
+    for (std::size_t at = 0; at < input.size(); at += pieceSize)
+        reader.Feed(input.subspan(at, std::min(pieceSize, input.size() - at)));
+    reader.Finish();
+}
+
+} // namespace
+
 std::vector<TReadoutEntry> ReadInPieces(TBytes input, std::size_t pieceSize, const TReadoutOptions& options)
 {
     std::vector<TReadoutEntry> entries;
     TReadoutReader reader(options, [&entries](TReadoutEntry entry) { entries.push_back(std::move(entry)); });
-    for (std::size_t at = 0; at < input.size(); at += pieceSize)
-        reader.Feed(input.subspan(at, std::min(pieceSize, input.size() - at)));
-    reader.Finish();
+    FeedInPieces(reader, input, pieceSize);
     return entries;
 }
 
@@ -18,9 +28,7 @@ std::vector<TReadoutEntry> ScanInPieces(
     std::vector<TReadoutEntry> entries;
     TBinaryScanner scanner(
         std::move(formats), [&entries](TReadoutEntry entry) { entries.push_back(std::move(entry)); });
-    for (std::size_t at = 0; at < input.size(); at += pieceSize)
-        scanner.Feed(input.subspan(at, std::min(pieceSize, input.size() - at)));
-    scanner.Finish();
+    FeedInPieces(scanner, input, pieceSize);
     return entries;
 }
 

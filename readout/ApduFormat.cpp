@@ -1,19 +1,15 @@
 #include "readout/ApduFormat.h"
 
+#include "readout/ApduLayout.h"
 #include "readout/AxdrData.h"
 #include "readout/ByteText.h"
 #include "readout/DlmsCiphering.h"
 
 namespace {
 
-constexpr std::uint8_t DataNotification = 0x0F;
-constexpr std::uint8_t BlockTransfer = 0xE0;
 constexpr std::uint8_t LlcLead = 0xE6;
 constexpr std::size_t LargestNotification = 4 * 1024;
 constexpr std::size_t LargestCiphered = 64 * 1024;
-constexpr std::size_t BlockHeaderSize = 6;
-constexpr std::size_t InvokeIdSize = 4;
-constexpr std::uint8_t DateTimeTag = 0x0C, OctetStringTag = 0x09;
 
 using TFitting = TBinaryFormat::TFitting;
 using TFit = TBinaryFormat::TFit;
@@ -41,16 +37,11 @@ TFitting NotificationEnd(TBytes apdu, bool final)
 {
     const TFitting waits {final || apdu.size() > LargestNotification ? TFit::None : TFit::More, 0};
     std::size_t at = 1 + InvokeIdSize;
-    if (apdu.size() <= at)
-        return waits;
-    if (apdu[at] == OctetStringTag)
-        ++at;
-    if (at < apdu.size() && apdu[at] == DateTimeTag)
-        at += 13;
-    else if (at < apdu.size() && apdu[at] == 0x00)
-        ++at;
-    else if (at < apdu.size())
-        return {TFit::None, 0};
+    try {
+        NotificationTime(apdu, at);
+    } catch (const EDlmsDamage& damage) {
+        return damage.Kind == TProblemKind::Form ? TFitting {TFit::None, 0} : waits;
+    }
     if (at >= apdu.size())
         return waits;
     if (apdu[at] != static_cast<std::uint8_t>(TAxdrType::Array)

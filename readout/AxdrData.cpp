@@ -1,5 +1,6 @@
 #include "readout/AxdrData.h"
 
+#include "readout/BigEndian.h"
 #include "readout/ByteText.h"
 
 #include <algorithm>
@@ -366,19 +367,12 @@ bool TAxdrNode::IsInteger() const
 
 std::int64_t TAxdrNode::Signed() const
 {
-    std::uint64_t value
-        = IsSignedInteger() && !Data.empty() && (Data.front() & 0x80) != 0 ? ~std::uint64_t {0} : 0;
-    for (const std::uint8_t byte : Data)
-        value = (value << 8) | byte;
-    return static_cast<std::int64_t>(value);
+    return IsSignedInteger() ? SignedBigEndian(Data) : static_cast<std::int64_t>(BigEndian(Data));
 }
 
 std::uint64_t TAxdrNode::Unsigned() const
 {
-    std::uint64_t value = 0;
-    for (const std::uint8_t byte : Data)
-        value = (value << 8) | byte;
-    return value;
+    return BigEndian(Data);
 }
 
 std::size_t ReadAxdrLength(TBytes bytes, std::size_t& at)

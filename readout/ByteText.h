@@ -24,5 +24,8 @@ std::string FrameText(std::string_view what, std::size_t offset, std::size_t siz
 // The text the bytes spell when every byte is printable ASCII; nothing for no bytes.
 std::optional<std::string> SpelledText(TBytes bytes);
 
+// The length of the UTF-8 sequence a lead byte begins, or 0 when it begins none.
+std::size_t Utf8SequenceLength(std::uint8_t lead);
+
 // The bytes of a string.
 TBytes BytesOf(std::string_view text);

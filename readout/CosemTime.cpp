@@ -1,5 +1,6 @@
 #include "readout/CosemTime.h"
 
+#include "readout/BigEndian.h"
 #include "readout/ByteText.h"
 
 namespace {
@@ -18,16 +19,11 @@ std::string Field(std::uint8_t value)
     return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
-std::uint16_t Word(TBytes bytes, std::size_t at)
-{
-    return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
-}
-
 } // namespace
 
 std::string CosemDateText(TBytes date)
 {
-    const std::uint16_t year = Word(date, 0);
+    const std::uint16_t year = WordAt(date, 0);
     const std::string yearText = year == YearNotSpecified ? "----" : std::to_string(year);
     return yearText + "-" + Field(date[2]) + "-" + Field(date[3]);
 }
@@ -49,7 +45,7 @@ std::string CosemClockText(TBytes dateTime)
 {
     std::string text;
     const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
-    const std::uint16_t deviation = Word(dateTime, Deviation);
+    const std::uint16_t deviation = WordAt(dateTime, Deviation);
     if (deviation != DeviationNotSpecified)
         add("deviation " + std::to_string(static_cast<std::int16_t>(deviation)) + " min");
     const std::uint8_t status = dateTime[ClockStatus];

@@ -1,5 +1,7 @@
 #include "readout/DlmsApdu.h"
 
+#include "readout/ApduLayout.h"
+#include "readout/BigEndian.h"
 #include "readout/ByteText.h"
 #include "readout/CosemTime.h"
 #include "readout/DlmsCiphering.h"
@@ -11,13 +13,9 @@
 
 namespace {
 
-constexpr std::uint8_t DataNotification = 0x0F;
-constexpr std::uint8_t BlockTransfer = 0xE0;
 constexpr int DeepestNesting = 4;
 constexpr std::size_t LargestBlockTransfer = 64 * 1024;
-constexpr std::size_t InvokeIdSize = 4;
 constexpr std::size_t DateTimeSize = 12;
-constexpr std::size_t BlockHeaderSize = 6; // tag, block control, block number, number acknowledged
 constexpr std::uint8_t LastBlock = 0x80;
 constexpr std::size_t TelegramSample = 64;
 
@@ -44,14 +42,6 @@ std::string ApduName(std::uint8_t tag)
     return "APDU of tag " + HexDigits(tag, 2);
 }
 
-std::uint32_t BigEndian(TBytes bytes)
-{
-    std::uint32_t value = 0;
-    for (const std::uint8_t byte : bytes)
-        value = value << 8 | byte;
-    return value;
-}
-
 TProblem InInput(const EDlmsDamage& damage, const TOffsetMap& offsets)
 {
     return {damage.Kind, offsets.InputOffset(damage.Offset), damage.Message};
@@ -75,6 +65,33 @@ std::string InvokeText(std::uint32_t invoke)
 
 // The date-time of a data-notification: 00 when absent, 0C and 12 bytes, or an octet-string 09 0C
 // and 12 bytes (09 00 when absent). Raises EDlmsDamage.
+
+bool IsTelegram(TBytes plain)
+{
+    const TBytes sample = plain.first(std::min(plain.size(), TelegramSample));
+    return !plain.empty() && plain[0] == '/'
+        && std::all_of(sample.begin(), sample.end(), [](std::uint8_t byte) {
+               return (byte >= 0x20 && byte < 0x7F) || byte == '\r' || byte == '\n' || byte == '\t';
+           });
+}
+
+// A data-notification read whole, without damage and without bytes after it.
+bool ReadsAsNotification(TBytes apdu)
+{
+    try {
+        std::size_t at = 1 + InvokeIdSize;
+        if (apdu.size() < at)
+            return false;
+        NotificationTime(apdu, at);
+        ReadAxdrData(apdu, at);
+        return at == apdu.size();
+    } catch (const EDlmsDamage&) {
+        return false;
+    }
+}
+
+} // namespace
+
 std::optional<std::string> NotificationTime(TBytes apdu, std::size_t& at)
 {
     constexpr std::uint8_t Absent = 0x00, DateTimeLength = 0x0C, OctetString = 0x09;
@@ -103,32 +120,6 @@ std::optional<std::string> NotificationTime(TBytes apdu, std::size_t& at)
     const std::string clock = CosemClockText(dateTime);
     return "date-time " + CosemDateTimeText(dateTime) + (clock.empty() ? "" : ", " + clock) + form;
 }
-
-bool IsTelegram(TBytes plain)
-{
-    const TBytes sample = plain.first(std::min(plain.size(), TelegramSample));
-    return !plain.empty() && plain[0] == '/'
-        && std::all_of(sample.begin(), sample.end(), [](std::uint8_t byte) {
-               return (byte >= 0x20 && byte < 0x7F) || byte == '\r' || byte == '\n' || byte == '\t';
-           });
-}
-
-// A data-notification read whole, without damage and without bytes after it.
-bool ReadsAsNotification(TBytes apdu)
-{
-    try {
-        std::size_t at = 1 + InvokeIdSize;
-        if (apdu.size() < at)
-            return false;
-        NotificationTime(apdu, at);
-        ReadAxdrData(apdu, at);
-        return at == apdu.size();
-    } catch (const EDlmsDamage&) {
-        return false;
-    }
-}
-
-} // namespace
 
 TApduReader::TApduReader(const TReadoutOptions& options)
     : FOptions(options)
@@ -217,7 +208,8 @@ void TApduReader::ReadNotification(
         std::size_t at = 1;
         if (apdu.size() < at + InvokeIdSize)
             throw EDlmsDamage {TProblemKind::Truncated, apdu.size(), "the APDU ends inside its invoke id"};
-        entry.Notes.push_back(InvokeText(BigEndian(apdu.subspan(at, InvokeIdSize))));
+        entry.Notes.push_back(
+            InvokeText(static_cast<std::uint32_t>(BigEndian(apdu.subspan(at, InvokeIdSize)))));
         at += InvokeIdSize;
         if (const std::optional<std::string> time = NotificationTime(apdu, at))
             entry.Notes.push_back(*time);
@@ -310,7 +302,7 @@ void TApduReader::ReadBlocks(
             if (apdu.size() - at < BlockHeaderSize)
                 throw EDlmsDamage {TProblemKind::Truncated, at, "the APDU ends inside a block's header"};
             const bool last = (apdu[at + 1] & LastBlock) != 0;
-            const std::size_t number = BigEndian(apdu.subspan(at + 2, 2));
+            const std::size_t number = WordAt(apdu, at + 2);
             at += BlockHeaderSize;
             const std::size_t length = ReadAxdrLength(apdu, at);
             if (length > apdu.size() - at)

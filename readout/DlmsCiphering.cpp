@@ -1,5 +1,6 @@
 #include "readout/DlmsCiphering.h"
 
+#include "readout/BigEndian.h"
 #include "readout/ByteText.h"
 #include "readout/Gcm.h"
 
@@ -95,8 +96,7 @@ TCipheredApdu ReadCipheredApdu(TBytes apdu)
             "the APDU ends after " + std::to_string(apdu.size() - at) + " of the " + std::to_string(length)
                 + " bytes its length gives"};
     ++at;
-    for (std::size_t i = 0; i < FrameCounterSize; ++i)
-        header.FrameCounter = header.FrameCounter << 8 | apdu[at + i];
+    header.FrameCounter = static_cast<std::uint32_t>(BigEndian(apdu.subspan(at, FrameCounterSize)));
     header.ContentOffset = at + FrameCounterSize;
     header.ContentSize = header.Size - header.ContentOffset - tagSize;
     return header;

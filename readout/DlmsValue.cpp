@@ -34,15 +34,9 @@ bool IsUtf8Text(TBytes bytes)
 {
     for (std::size_t at = 0; at < bytes.size();) {
         const std::uint8_t lead = bytes[at];
-        std::size_t length = 0;
-        if (lead >= 0x20 && lead < 0x7F)
-            length = 1;
-        else if (InRange(lead, 0xC2, 0xDF))
-            length = 2;
-        else if (InRange(lead, 0xE0, 0xEF))
-            length = 3;
-        else if (InRange(lead, 0xF0, 0xF4))
-            length = 4;
+        if (lead < 0x20 || lead == 0x7F)
+            return false;
+        const std::size_t length = Utf8SequenceLength(lead);
         if (length == 0 || at + length > bytes.size())
             return false;
         for (std::size_t next = at + 1; next < at + length; ++next) {

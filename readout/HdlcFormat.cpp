@@ -1,5 +1,6 @@
 #include "readout/HdlcFormat.h"
 
+#include "readout/BigEndian.h"
 #include "readout/ByteText.h"
 #include "readout/Crc.h"
 
@@ -54,7 +55,7 @@ THeaderForm ReadHeader(TBytes content, THeader& header)
 {
     if (content.size() < FormatSize)
         return THeaderForm::CutShort;
-    const auto format = static_cast<std::uint16_t>(content[0] << 8 | content[1]);
+    const std::uint16_t format = WordAt(content, 0);
     header.Length = format & LengthBits;
     header.Segmented = (format & Segmentation) != 0;
     std::size_t at = FormatSize;

@@ -74,8 +74,8 @@ void TMbusFormat::Decode(TBytes frame, std::size_t offset, const TEntrySink& sin
                 + std::to_string(frame.size() - FrameOverhead) + ", as one maker sends a first segment");
         const TBytes summed = frame.subspan(HeadSize, frame.size() - FrameOverhead);
         const std::uint8_t written = frame[frame.size() - 2];
-        entry.Checks.push_back(
-            {"checksum", "frame", written, ByteSum(summed), 2, written == ByteSum(summed), {}});
+        const std::uint8_t computed = ByteSum(summed);
+        entry.Checks.push_back({"checksum", "frame", written, computed, 2, written == computed, {}});
         if (frame.back() != Stop)
             entry.Problems.push_back(
                 {TProblemKind::Form, offset + frame.size() - 1, "no stop byte 16 at the end of the frame"});

@@ -26,20 +26,6 @@ bool IsBinaryByte(std::uint8_t byte)
         || byte == 0x7F;
 }
 
-// The length of the UTF-8 sequence a lead byte begins, or 0 when it begins none.
-std::size_t SequenceLength(std::uint8_t lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
 // Whether the bytes hold one that no text readout holds; a UTF-8 sequence cut off by the end of
 // the sample is no sign of either.
 bool LooksBinary(TBytes sample)
@@ -47,7 +33,7 @@ bool LooksBinary(TBytes sample)
     for (std::size_t at = 0; at < sample.size();) {
         if (IsBinaryByte(sample[at]))
             return true;
-        const std::size_t length = SequenceLength(sample[at]);
+        const std::size_t length = Utf8SequenceLength(sample[at]);
         if (length == 0)
             return true;
         for (std::size_t next = at + 1; next < std::min(at + length, sample.size()); ++next) {

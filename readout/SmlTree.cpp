@@ -1,5 +1,6 @@
 #include "readout/SmlTree.h"
 
+#include "readout/BigEndian.h"
 #include <algorithm>
 
 namespace {
@@ -116,18 +117,12 @@ TSmlNode ReadNode(TBytes bytes, std::size_t& at, int depth)
 
 std::int64_t TSmlNode::Signed() const
 {
-    std::uint64_t value = (Data.front() & 0x80) != 0 ? ~std::uint64_t {0} : 0;
-    for (const std::uint8_t byte : Data)
-        value = (value << 8) | byte;
-    return static_cast<std::int64_t>(value);
+    return SignedBigEndian(Data);
 }
 
 std::uint64_t TSmlNode::Unsigned() const
 {
-    std::uint64_t value = 0;
-    for (const std::uint8_t byte : Data)
-        value = (value << 8) | byte;
-    return value;
+    return BigEndian(Data);
 }
 
 TSmlNode ReadSmlNode(TBytes bytes, std::size_t& at)

@@ -1,5 +1,6 @@
 #include "readout/WrapperFormat.h"
 
+#include "readout/BigEndian.h"
 #include "readout/ByteText.h"
 
 namespace {
@@ -9,17 +10,12 @@ constexpr unsigned Version = 1;
 constexpr unsigned LastLogicalDevice = 0x3FFF;
 constexpr unsigned LastClient = 0x7F;
 
-unsigned Word(TBytes bytes, std::size_t at)
-{
-    return static_cast<unsigned>(bytes[at] << 8 | bytes[at + 1]);
-}
-
 // Whether the header's bytes so far may begin a push: version, then the ports.
 bool MayBeHeader(TBytes bytes)
 {
     const std::size_t known = std::min(bytes.size(), HeaderSize);
-    return (known < 2 || Word(bytes, 0) == Version) && (known < 4 || Word(bytes, 2) <= LastLogicalDevice)
-        && (known < 6 || Word(bytes, 4) <= LastClient) && (known < 8 || Word(bytes, 6) > 0)
+    return (known < 2 || WordAt(bytes, 0) == Version) && (known < 4 || WordAt(bytes, 2) <= LastLogicalDevice)
+        && (known < 6 || WordAt(bytes, 4) <= LastClient) && (known < 8 || WordAt(bytes, 6) > 0)
         && (bytes.size() <= HeaderSize || TApduReader::IsApduTag(bytes[HeaderSize]));
 }
 
@@ -35,7 +31,7 @@ TBinaryFormat::TFitting TWrapperFormat::Fit(TBytes bytes, bool final) const
         return {TFit::None, 0};
     if (bytes.size() <= HeaderSize)
         return {final ? TFit::None : TFit::More, 0};
-    const std::size_t size = HeaderSize + Word(bytes, 6);
+    const std::size_t size = HeaderSize + WordAt(bytes, 6);
     if (size > bytes.size())
         return {final ? TFit::Frame : TFit::More, bytes.size()};
     return {TFit::Frame, size};
@@ -47,9 +43,9 @@ void TWrapperFormat::Decode(TBytes frame, std::size_t offset, const TEntrySink& 
     entry.Offset = offset;
     entry.Length = frame.size();
     entry.Text = FrameText("wrapper frame", offset, frame.size());
-    const unsigned length = Word(frame, 6);
-    entry.Notes.push_back("version " + std::to_string(Word(frame, 0)) + ", source wPort "
-        + std::to_string(Word(frame, 2)) + ", destination wPort " + std::to_string(Word(frame, 4))
+    const unsigned length = WordAt(frame, 6);
+    entry.Notes.push_back("version " + std::to_string(WordAt(frame, 0)) + ", source wPort "
+        + std::to_string(WordAt(frame, 2)) + ", destination wPort " + std::to_string(WordAt(frame, 4))
         + ", length " + std::to_string(length));
     if (frame.size() < HeaderSize + length)
         entry.Problems.push_back({TProblemKind::Truncated, offset + frame.size(),
