@@ -4,6 +4,7 @@
 #include "readout/ByteText.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -13,71 +14,60 @@ constexpr std::uint8_t LongLengthFlag = 0x80;
 constexpr std::size_t LongestLengthField = 4;
 constexpr std::size_t CompactCountSize = 2;
 
+// Every type with its name, as the types are named where COSEM is defined, and the bytes of its
+// content where they are fixed (none for the types with a length or elements).
+struct TAxdrTypeFacts
+{
+    TAxdrType Type;
+    const char* Name;
+    std::optional<std::size_t> FixedSize;
+};
+
+constexpr std::array<TAxdrTypeFacts, 25> AxdrTypes {{
+    {TAxdrType::Null, "null-data", 0},
+    {TAxdrType::Array, "array", std::nullopt},
+    {TAxdrType::Structure, "structure", std::nullopt},
+    {TAxdrType::Boolean, "boolean", 1},
+    {TAxdrType::BitString, "bit-string", std::nullopt},
+    {TAxdrType::DoubleLong, "double-long", 4},
+    {TAxdrType::DoubleLongUnsigned, "double-long-unsigned", 4},
+    {TAxdrType::OctetString, "octet-string", std::nullopt},
+    {TAxdrType::VisibleString, "visible-string", std::nullopt},
+    {TAxdrType::Utf8String, "utf8-string", std::nullopt},
+    {TAxdrType::Bcd, "bcd", 1},
+    {TAxdrType::Integer, "integer", 1},
+    {TAxdrType::Long, "long", 2},
+    {TAxdrType::Unsigned, "unsigned", 1},
+    {TAxdrType::LongUnsigned, "long-unsigned", 2},
+    {TAxdrType::CompactArray, "compact-array", std::nullopt},
+    {TAxdrType::Long64, "long64", 8},
+    {TAxdrType::Long64Unsigned, "long64-unsigned", 8},
+    {TAxdrType::Enum, "enum", 1},
+    {TAxdrType::Float32, "float32", 4},
+    {TAxdrType::Float64, "float64", 8},
+    {TAxdrType::DateTime, "date-time", 12},
+    {TAxdrType::Date, "date", 5},
+    {TAxdrType::Time, "time", 4},
+    {TAxdrType::DontCare, "dont-care", 0},
+}};
+
+const TAxdrTypeFacts* FactsOfTag(std::uint8_t tag)
+{
+    const auto facts = std::find_if(AxdrTypes.begin(), AxdrTypes.end(),
+        [tag](const TAxdrTypeFacts& type) { return static_cast<std::uint8_t>(type.Type) == tag; });
+    return facts == AxdrTypes.end() ? nullptr : &*facts;
+}
+
 std::optional<TAxdrType> TypeOfTag(std::uint8_t tag)
 {
-    switch (static_cast<TAxdrType>(tag)) {
-    case TAxdrType::Null:
-    case TAxdrType::Array:
-    case TAxdrType::Structure:
-    case TAxdrType::Boolean:
-    case TAxdrType::BitString:
-    case TAxdrType::DoubleLong:
-    case TAxdrType::DoubleLongUnsigned:
-    case TAxdrType::OctetString:
-    case TAxdrType::VisibleString:
-    case TAxdrType::Utf8String:
-    case TAxdrType::Bcd:
-    case TAxdrType::Integer:
-    case TAxdrType::Long:
-    case TAxdrType::Unsigned:
-    case TAxdrType::LongUnsigned:
-    case TAxdrType::CompactArray:
-    case TAxdrType::Long64:
-    case TAxdrType::Long64Unsigned:
-    case TAxdrType::Enum:
-    case TAxdrType::Float32:
-    case TAxdrType::Float64:
-    case TAxdrType::DateTime:
-    case TAxdrType::Date:
-    case TAxdrType::Time:
-    case TAxdrType::DontCare:
-        return static_cast<TAxdrType>(tag);
-    }
-    return std::nullopt;
+    const TAxdrTypeFacts* facts = FactsOfTag(tag);
+    return facts ? std::optional(facts->Type) : std::nullopt;
 }
 
 // The bytes of a type of fixed size; nothing for the types with a length or elements.
 std::optional<std::size_t> FixedSize(TAxdrType type)
 {
-    switch (type) {
-    case TAxdrType::Null:
-    case TAxdrType::DontCare:
-        return 0;
-    case TAxdrType::Boolean:
-    case TAxdrType::Bcd:
-    case TAxdrType::Integer:
-    case TAxdrType::Unsigned:
-    case TAxdrType::Enum:
-        return 1;
-    case TAxdrType::Long:
-    case TAxdrType::LongUnsigned:
-        return 2;
-    case TAxdrType::DoubleLong:
-    case TAxdrType::DoubleLongUnsigned:
-    case TAxdrType::Float32:
-    case TAxdrType::Time:
-        return 4;
-    case TAxdrType::Date:
-        return 5;
-    case TAxdrType::Long64:
-    case TAxdrType::Long64Unsigned:
-    case TAxdrType::Float64:
-        return 8;
-    case TAxdrType::DateTime:
-        return 12;
-    default:
-        return std::nullopt;
-    }
+    return FactsOfTag(static_cast<std::uint8_t>(type))->FixedSize;
 }
 
 bool HasLength(TAxdrType type)
@@ -293,59 +283,8 @@ TAxdrNode TAxdrReader::ReadTyped(const TTypeDescription& type, TBytes contents, 
 
 const char* AxdrTypeName(TAxdrType type)
 {
-    switch (type) {
-    case TAxdrType::Null:
-        return "null-data";
-    case TAxdrType::Array:
-        return "array";
-    case TAxdrType::Structure:
-        return "structure";
-    case TAxdrType::Boolean:
-        return "boolean";
-    case TAxdrType::BitString:
-        return "bit-string";
-    case TAxdrType::DoubleLong:
-        return "double-long";
-    case TAxdrType::DoubleLongUnsigned:
-        return "double-long-unsigned";
-    case TAxdrType::OctetString:
-        return "octet-string";
-    case TAxdrType::VisibleString:
-        return "visible-string";
-    case TAxdrType::Utf8String:
-        return "utf8-string";
-    case TAxdrType::Bcd:
-        return "bcd";
-    case TAxdrType::Integer:
-        return "integer";
-    case TAxdrType::Long:
-        return "long";
-    case TAxdrType::Unsigned:
-        return "unsigned";
-    case TAxdrType::LongUnsigned:
-        return "long-unsigned";
-    case TAxdrType::CompactArray:
-        return "compact-array";
-    case TAxdrType::Long64:
-        return "long64";
-    case TAxdrType::Long64Unsigned:
-        return "long64-unsigned";
-    case TAxdrType::Enum:
-        return "enum";
-    case TAxdrType::Float32:
-        return "float32";
-    case TAxdrType::Float64:
-        return "float64";
-    case TAxdrType::DateTime:
-        return "date-time";
-    case TAxdrType::Date:
-        return "date";
-    case TAxdrType::Time:
-        return "time";
-    case TAxdrType::DontCare:
-        return "dont-care";
-    }
-    return "unknown type";
+    const TAxdrTypeFacts* facts = FactsOfTag(static_cast<std::uint8_t>(type));
+    return facts ? facts->Name : "unknown type";
 }
 
 bool TAxdrNode::IsList() const
@@ -363,6 +302,11 @@ bool TAxdrNode::IsInteger() const
 {
     return IsSignedInteger() || Type == TAxdrType::Unsigned || Type == TAxdrType::LongUnsigned
         || Type == TAxdrType::DoubleLongUnsigned || Type == TAxdrType::Long64Unsigned;
+}
+
+bool TAxdrNode::IsNumber() const
+{
+    return IsInteger() || Type == TAxdrType::Float32 || Type == TAxdrType::Float64;
 }
 
 std::int64_t TAxdrNode::Signed() const

@@ -56,6 +56,7 @@ struct TAxdrNode
 
     bool IsList() const;
     bool IsInteger() const; // a signed or unsigned integer of any width
+    bool IsNumber() const; // an integer or a floating-point number
     bool IsSignedInteger() const;
     bool IsOctets(std::size_t size) const { return Type == TAxdrType::OctetString && Data.size() == size; }
     std::int64_t Signed() const; // sign-extended from its width

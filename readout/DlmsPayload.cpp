@@ -34,11 +34,6 @@ bool IsCodeStructure(const TAxdrNode& node)
         && ReadCode(node.Items[0]).has_value();
 }
 
-bool IsNumber(const TAxdrNode& node)
-{
-    return node.IsInteger() || node.Type == TAxdrType::Float32 || node.Type == TAxdrType::Float64;
-}
-
 bool IsPushSetup(const TCodeGroups& code)
 {
     constexpr std::uint8_t PushSetupGroup = 25, PushSetupKind = 9;
@@ -220,7 +215,7 @@ void TPayloadReader::ApplyPositionalProfile(std::span<const TAxdrNode> elements)
         const TProfileValue& value = profile->Values[item.Position - 1];
         item.Code = value.Code;
         item.Notes.push_back("code" + from);
-        if (item.Value && IsNumber(*item.Value) && value.Scale.Scaler) {
+        if (item.Value && item.Value->IsNumber() && value.Scale.Scaler) {
             item.Scale = value.Scale;
             item.Notes.push_back(ScaleText(value.Scale) + from);
         }
@@ -235,7 +230,7 @@ void TPayloadReader::ApplyPairProfile(std::span<const TAxdrNode> elements)
         return;
     for (TItem& item : FItems) {
         const TProfileValue* value = item.Code ? FindProfileValue(*profile, *item.Code) : nullptr;
-        if (value && item.Value && IsNumber(*item.Value) && !item.Scale.Scaler) {
+        if (value && item.Value && item.Value->IsNumber() && !item.Scale.Scaler) {
             item.Scale = value->Scale;
             item.Notes.push_back(
                 ScaleText(value->Scale) + " from the list profile \"" + std::string(profile->Name) + "\"");
@@ -272,7 +267,7 @@ void TPayloadReader::AddEntries(const TItem& item)
             "position " + std::to_string(item.Position) + ", " + AxdrTypeName(item.Value->Type));
     SetEntryValue(*item.Value, item.Scale, entry);
     entry.Notes.insert(entry.Notes.end(), item.Notes.begin(), item.Notes.end());
-    if (IsNumber(*item.Value) && !item.Scale.Scaler && !item.Scale.Unit)
+    if (item.Value->IsNumber() && !item.Scale.Scaler && !item.Scale.Unit)
         entry.Notes.push_back("sent without scaler or unit");
     entry.Text = label + " = " + ShownValue(entry, *item.Value);
     FRead.Values.push_back(std::move(entry));

@@ -150,7 +150,7 @@ void SetEntryValue(const TAxdrNode& value, const TScale& scale, TReadoutEntry& e
     if (value.IsList())
         return;
     TEntryValue shown;
-    if (value.IsInteger() || value.Type == TAxdrType::Float32 || value.Type == TAxdrType::Float64)
+    if (value.IsNumber())
         SetNumber(value, scale, entry, shown);
     else if (value.Type == TAxdrType::OctetString)
         SetOctets(value, entry, shown);
