@@ -1,9 +1,12 @@
 #include "frontend/WorkbookLoad.h"
 
 #include "excel/Workbook.h"
+#include "frontend/DatabaseSource.h"
 #include "support/Exception.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +28,27 @@ void LogHeader(TWorkSheets& worksheets, const TLogProc& AddLogLine)
             = (QStringLiteral("  ") + range.Cell(row, 1).ToText()).leftJustified(HeaderLabelWidth);
         AddLogLine(label + range.Cell(row, 2).ToText());
     }
+}
+
+// The names of the workbook's worksheets, quoted, in workbook order: "Title", "Notes".
+QString WorksheetNames(TWorkSheets& worksheets)
+{
+    QStringList names;
+    for (int index = 1; index <= worksheets.Count(); ++index)
+        names.append(u'"' + worksheets.Item(index).Name() + u'"');
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+}
+
+// Why an import that went through gave no definition: the import reads a worksheet only for
+// the media its name gives, and gives each media it reads a list of its own.
+QString NoDefinitionProblem(const QString& fileName, const TOBISData& imported, TWorkSheets& worksheets)
+{
+    const bool knownWorksheetRead = std::any_of(imported.AllMediaData.begin(), imported.AllMediaData.end(),
+        [](const std::unique_ptr<TOBISMediaData>& mediaData) { return mediaData != nullptr; });
+    const QString why = knownWorksheetRead
+        ? QStringLiteral("its worksheets of a known media hold no definition line")
+        : QStringLiteral("no worksheet of a known media: found ") + WorksheetNames(worksheets);
+    return QStringLiteral("Workbook \"%1\" holds no definition: %2").arg(fileName, why);
 }
 
 } // namespace
@@ -58,6 +82,11 @@ void LoadExcelFile(TOBISData& Database, const QString& FileName, const TLogProc&
         AddLogLine(QStringLiteral("*** ") + e.Message());
         AddLogLine(QStringLiteral("*** The import failed: the definitions are those held before it"));
         throw;
+    }
+    // Taking no definition would leave the user with an empty database.
+    if (DefinitionCount(imported) == 0) {
+        AddLogLine(QStringLiteral("*** ") + NoDefinitionProblem(FileName, imported, workbook->Worksheets()));
+        throw ESilentAbort();
     }
     Database.TakeMediaLists(imported);
     AddLogLine(QString());

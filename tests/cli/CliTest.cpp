@@ -258,7 +258,9 @@ TEST(KestruneCli, LoadErrorsExitWithStatus3AndTheMessage)
 struct SourceCase
 {
     const char* Option;
-    const char* Path; // in a temporary folder that holds the folder "empty" and the file "file"
+    // In a temporary folder that holds the folder "empty", the file "file" and the workbook
+    // "notes.xlsx", whose worksheets "Title" and "Notes" name no media.
+    const char* Path;
     const char* Problem;
 };
 
@@ -273,6 +275,9 @@ TEST_P(UnreadableSources, AreErrorsNamingThePath)
     QFile file(directory.filePath(QStringLiteral("file")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    WriteXlsx(directory.filePath(QStringLiteral("notes.xlsx")),
+        {{QStringLiteral("Title"), {Cells("Objects")}},
+            {QStringLiteral("Notes"), {Cells(",1,0,1,8,0,255,,Active energy,,,,3,,6")}}});
     const QString path = directory.filePath(QString::fromUtf8(GetParam().Path));
     const TRun run = Cli({GetParam().Option, path, "search"});
     EXPECT_EQ(run.ExitCode, 3);
@@ -290,7 +295,10 @@ INSTANTIATE_TEST_SUITE_P(Options, UnreadableSources,
         SourceCase {"--plain-db", "none", "Cannot open \"%1\": No such file or directory"},
         SourceCase {"--workbook", "none.xlsx", "File \"%1\" not found"},
         SourceCase {"--workbook", "empty",
-            "*** Cannot read workbook \"%1\": the file cannot be opened (file to open is a directory)"}));
+            "*** Cannot read workbook \"%1\": the file cannot be opened (file to open is a directory)"},
+        SourceCase {"--workbook", "notes.xlsx",
+            "*** Workbook \"%1\" holds no definition: no worksheet of a known media: found \"Title\", "
+            "\"Notes\""}));
 
 QByteArray FileContent(const QString& fileName)
 {
