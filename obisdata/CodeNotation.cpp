@@ -181,9 +181,14 @@ void ReadGroupsFromC(std::string_view text, bool allowDottedF, TCodeGroups& code
     const TSplitF split = SplitStarredF(text);
     const std::vector<std::string_view> groups = Split(split.Groups, '.');
     const std::size_t maximum = split.HasStar || !allowDottedF ? 3 : 4;
-    if (groups.size() < 2 || groups.size() > maximum)
-        throw ENotation {std::to_string(groups.size() + (split.HasStar ? 1 : 0))
-            + " groups after \"A-B:\" or in a reduced code, where C.D, C.D.E or C.D.E*F are read"};
+    if (groups.size() < 2 || groups.size() > maximum) {
+        // "1-0:" splits into one empty group, which is none.
+        const std::size_t count = (split.Groups.empty() ? 0 : groups.size()) + (split.HasStar ? 1 : 0);
+        const std::string counted
+            = count == 0 ? "no group" : (count == 1 ? "1 group" : std::to_string(count) + " groups");
+        throw ENotation {
+            counted + " after \"A-B:\" or in a reduced code, where C.D, C.D.E or C.D.E*F are read"};
+    }
     code[2] = Group(groups[0], 2);
     code[3] = Group(groups[1], 3);
     code[4] = groups.size() > 2 ? Group(groups[2], 4) : 0;

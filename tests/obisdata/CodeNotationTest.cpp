@@ -100,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, RefusedNotations,
         RefusedCase {"C.1.0.255.1", "5 groups, where A.B.C.D.E.F has 6 and a reduced code C.D or C.D.E"},
         RefusedCase {"1.C.1.0.0.255", "group B is \"C\", not a number"},
         RefusedCase {
-            "1-0:1", "1 groups after \"A-B:\" or in a reduced code, where C.D, C.D.E or C.D.E*F are read"},
+            "1-0:1", "1 group after \"A-B:\" or in a reduced code, where C.D, C.D.E or C.D.E*F are read"},
+        RefusedCase {
+            "1-0:", "no group after \"A-B:\" or in a reduced code, where C.D, C.D.E or C.D.E*F are read"},
         RefusedCase {"1-0:1.8.0.1*255",
             "5 groups after \"A-B:\" or in a reduced code, where C.D, C.D.E or C.D.E*F are read"},
         RefusedCase {"1:1.8.0", "\"1\" before the \":\" is not A-B"},
