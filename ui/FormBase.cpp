@@ -75,23 +75,27 @@ bool TFormBase::CanWriteControl(QWidget*)
 
 // Position and size are those of the window's contents (its client area), which is what
 // ReadGeometry applies: a window manager's frame around it is never counted in, so the window
-// comes back where it was. A maximised window writes its maximised bounds.
+// comes back where it was. A maximised window writes the bounds it has when restored, so that
+// it keeps its normal size and place for the time it is restored again.
 void TFormBase::WriteGeometry()
 {
     TIniFile& settings = SettingsFile();
     const QString section = objectName();
+    const QRect bounds = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
     settings.WriteInteger(section, WindowStateKey, StoredWindowState(windowState()));
-    settings.WriteInteger(section, TopKey, geometry().y());
-    settings.WriteInteger(section, LeftKey, geometry().x());
-    settings.WriteInteger(section, WidthKey, width());
-    settings.WriteInteger(section, HeightKey, height());
+    settings.WriteInteger(section, TopKey, bounds.y());
+    settings.WriteInteger(section, LeftKey, bounds.x());
+    settings.WriteInteger(section, WidthKey, bounds.width());
+    settings.WriteInteger(section, HeightKey, bounds.height());
     settings.WriteBool(section, StayOnTopKey, IsStayOnTop());
 }
 
 // Without stored values a window opens half the screen wide and high (or as large as its
 // contents need, when that is more), a quarter of the screen from its left and top edges; a dialog-style
-// window keeps its size. A stored window state other than 1 and 2 counts as normal. Stored
-// positions and sizes are fitted to the screen there is now (see FittedToScreen).
+// window keeps its size. A stored window state other than 1 and 2 counts as normal. A minimised
+// window takes its stored position, a maximised one its stored position and size as the bounds
+// it is restored to. Stored positions and sizes are fitted to the screen there is now (see
+// FittedToScreen).
 void TFormBase::ReadGeometry()
 {
     const TIniFile& settings = SettingsFile();
@@ -106,13 +110,8 @@ void TFormBase::ReadGeometry()
         readPosition();
     } else {
         const int state = settings.ReadInteger(section, WindowStateKey, wsNormal);
-        if (state == wsMinimized)
-            setWindowState(Qt::WindowMinimized);
-        else if (state == wsMaximized)
-            setWindowState(Qt::WindowMaximized);
-        else
-            setWindowState(Qt::WindowNoState);
-        if (state != wsMinimized && state != wsMaximized) {
+        setWindowState(Qt::WindowNoState);
+        if (state != wsMinimized) {
             const int storedWidth = settings.ReadInteger(section, WidthKey, 0);
             const int storedHeight = settings.ReadInteger(section, HeightKey, 0);
             if (storedWidth != 0 && storedHeight != 0)
@@ -120,8 +119,11 @@ void TFormBase::ReadGeometry()
             else
                 resize(QSize(screen.width() / 2, screen.height() / 2).expandedTo(sizeHint()));
         }
-        if (state != wsMaximized)
-            readPosition();
+        readPosition();
+        if (state == wsMinimized)
+            setWindowState(Qt::WindowMinimized);
+        else if (state == wsMaximized)
+            setWindowState(Qt::WindowMaximized);
     }
     if (StayOnTopOnTitleBar && settings.ReadBool(section, StayOnTopKey, false))
         SetStayOnTop(true);

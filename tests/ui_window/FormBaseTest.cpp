@@ -272,18 +272,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormBaseOffScreenTest,
             "MinimisedOffTheScreen", "WindowState=1\nTop=5000\nLeft=5000\nWidth=400\nHeight=250\n"}),
     [](const testing::TestParamInfo<OffScreenCase>& tested) { return tested.param.Name; });
 
-TEST_F(FormBaseTest, AMaximisedWindowWritesItsStateAndReopensMaximised)
+// Restored after the next start, the window has its normal size and place again.
+TEST_F(FormBaseTest, AMaximisedWindowKeepsItsNormalBoundsAndReopensMaximised)
 {
+    const QRect normal(120, 90, 400, 250);
     {
         TTestForm form;
         form.show();
+        form.setGeometry(normal);
         form.setWindowState(Qt::WindowMaximized);
+        QCoreApplication::processEvents();
+        ASSERT_NE(form.geometry(), normal);
         form.hide();
     }
-    EXPECT_TRUE(SettingsText().startsWith(QStringLiteral("[FormTest]\nWindowState=2\n")));
+    EXPECT_TRUE(SettingsText().startsWith(
+        QStringLiteral("[FormTest]\nWindowState=2\nTop=90\nLeft=120\nWidth=400\nHeight=250\n")))
+        << SettingsText().toStdString();
     TTestForm form;
     form.show();
     EXPECT_TRUE(form.isMaximized());
+    form.setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(form.geometry(), normal);
 }
 
 TEST_F(FormBaseTest, StayOnTopIsWrittenButReadOnlyWithTheMenuItem)
