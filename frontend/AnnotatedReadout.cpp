@@ -32,6 +32,23 @@ bool IsTextLine(const TReadoutEntry& entry)
     return entry.Line != 0;
 }
 
+// How the readers begin the problem of a ciphered frame for which no key was given.
+constexpr std::string_view KeyNeededMessage = "key needed";
+
+// The notes of an entry end with its checks and then its problems (see EntryNotes): the checks
+// that do not hold and every problem are fault lines, the last lines of the entry's block.
+void AddFaultLines(const TReadoutEntry& entry, TAnnotatedText& text)
+{
+    qsizetype line = text.Lines.size() - static_cast<qsizetype>(entry.Checks.size() + entry.Problems.size());
+    for (const TCheck& check : entry.Checks) {
+        if (!check.Holds)
+            text.Faults.push_back({line, TFaultCause::Damaged});
+        ++line;
+    }
+    for (const TProblem& problem : entry.Problems)
+        text.Faults.push_back({line++, FaultCause(problem)});
+}
+
 } // namespace
 
 QString CheckText(const TCheck& check)
@@ -97,8 +114,16 @@ TAnnotatedText AnnotateReadout(
     for (const TReadoutEntry& entry : entries) {
         text.Lines.append(AnnotatedLines(entry, entry.Code ? names.Find(*entry.Code) : nullptr));
         text.Faulty = text.Faulty || IsFaulty(entry);
+        AddFaultLines(entry, text);
     }
     return text;
+}
+
+TFaultCause FaultCause(const TProblem& problem)
+{
+    if (problem.Kind != TProblemKind::Key)
+        return TFaultCause::Damaged;
+    return problem.Message.starts_with(KeyNeededMessage) ? TFaultCause::KeyNeeded : TFaultCause::KeysDoNotFit;
 }
 
 bool IsFaulty(const TReadoutEntry& entry)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // How an annotated readout is shown, shared by the window and the command line.
 
 // What is said below an entry, in order: what its code means (or why it cannot be said), the texts
@@ -29,11 +31,24 @@ QString ProblemText(const TReadoutEntry& entry, const TProblem& problem);
 // Whether the entry says the readout is wrong: a problem, or a check that does not hold.
 bool IsFaulty(const TReadoutEntry& entry);
 
+// Why a note says the readout is wrong: a ciphered frame for which no key was given, one whose
+// keys do not fit it, or anything else (a problem of the bytes, a check that does not hold).
+enum class TFaultCause { KeyNeeded, KeysDoNotFit, Damaged };
+TFaultCause FaultCause(const TProblem& problem);
+
+// A line of the annotation that says the readout is wrong.
+struct TFaultLine
+{
+    qsizetype Line; // from 0
+    TFaultCause Cause;
+};
+
 // A readout held whole, annotated as annotate prints it, its codes named from the database.
 struct TAnnotatedText
 {
     QStringList Lines;
     bool Faulty = false; // some entry says the readout is wrong
+    std::vector<TFaultLine> Faults; // in the order of the lines
 };
 TAnnotatedText AnnotateReadout(
     const QByteArray& readout, const TReadoutOptions& options, const TOBISData& database);

@@ -4,6 +4,8 @@
 #include "support/HexString.h"
 #include "support/IntegerText.h"
 
+#include <algorithm>
+
 std::optional<quint8> ReadFieldValue(const QString& text, bool hex)
 {
     const std::optional<qint32> value = TryStrToInt(hex ? QStringLiteral("$") + text : text);
@@ -23,7 +25,12 @@ QString FieldValueProblem(QChar letter, const QString& text, bool hex)
 TPastedCode ReadPastedCode(const QString& clipboardText)
 {
     constexpr qsizetype codeLength = 12; // six bytes
-    const QString text = clipboardText.trimmed();
+    QString text = clipboardText.trimmed();
+    // Six pairs of digits with blanks between them, as codes are often printed, are one code.
+    const QStringList pairs = text.split(u' ', Qt::SkipEmptyParts);
+    if (pairs.size() == 6
+        && std::all_of(pairs.begin(), pairs.end(), [](const QString& pair) { return pair.size() == 2; }))
+        text = pairs.join(QString());
     const auto refused = [&text](const QString& why) {
         return TPastedCode {
             text, QStringLiteral("The clipboard text is not a code of 12 hexadecimal digits: ") + why};

@@ -17,7 +17,9 @@ QString FieldValueProblem(QChar letter, const QString& text, bool hex);
 
 // A code pasted as a hexadecimal octet string: the clipboard text without the blanks and line
 // breaks around it, accepted when it reads as hexadecimal bytes and is exactly 12 characters
-// long (blanks inside count). Problem says why a text is not accepted; it is empty otherwise.
+// long (blanks inside count); six pairs of characters with blanks between them, as in
+// 01 00 01 08 00 FF, are taken without the blanks. Problem says why a text is not accepted; it is empty
+// otherwise.
 struct TPastedCode
 {
     QString Text;

@@ -1,5 +1,6 @@
 #include "ui/CodeLookup.h"
 
+#include "frontend/CodeNames.h"
 #include "frontend/Descriptions.h"
 #include "support/Exception.h"
 #include "ui/MediaBox.h"
@@ -58,9 +59,21 @@ void TCodeLookup::LookUp()
         Show({}, e.Message());
         return;
     }
-    const TDescription description = DescribeCode(FDatabase, EDITCode->text().trimmed(), media);
-    Show(description.Code ? TOBISData::OBISCodeToOBISStr(*description.Code) : QString(),
-        description.Error.isEmpty() ? description.Description : description.Error);
+    const TDescription reading = ReadCodes({EDITCode->text().trimmed()}, media).front();
+    if (!reading.Code) {
+        Show({}, reading.Error);
+        return;
+    }
+    // Named as the readout window names the codes of a readout.
+    TReadoutEntry entry;
+    entry.Code = ToCodeGroups(*reading.Code);
+    TCodeNames names(FDatabase);
+    names.NameCodes({entry});
+    const TCodeName& name = *names.Find(*entry.Code);
+    QStringList description {name.Description.isEmpty() ? name.Error : name.Description};
+    description.append(name.Notes);
+    description.removeAll(QString());
+    Show(name.FullCode, description.join(u'\n'));
 }
 
 void TCodeLookup::Show(const QString& Code, const QString& Description)

@@ -4,6 +4,7 @@
 #include "frontend/DatabaseSource.h"
 #include "frontend/WorkbookLoad.h"
 #include "support/AppPaths.h"
+#include "support/Exception.h"
 #include "support/HelpViewer.h"
 #include "ui/CodeLookup.h"
 #include "ui/GroupBoxStyle.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,11 +26,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,6 +45,8 @@ const QString OptionsSection = QStringLiteral("Options");
 const QString ChmViewerKey = QStringLiteral("HelpInChmViewer");
 const QString LookUpKey = QStringLiteral("LookUpShown");
 const QString SearchAsYouTypeKey = QStringLiteral("SearchAsYouType");
+// The recent workbooks: "1" the latest, "2" the one before and so on.
+const QString RecentWorkbooksSection = QStringLiteral("RecentWorkbooks");
 
 constexpr int DefaultClientWidth = 814;
 constexpr int DefaultClientHeight = 445;
@@ -117,6 +123,7 @@ TFormMain::TFormMain(TOBISData& Database, TDatabaseReader ReadBuiltIn, QWidget* 
     setObjectName(QStringLiteral("FormMain"));
     setFont(ControlFont());
     setWindowTitle(ProgramName() + QStringLiteral(" ") + QStringLiteral(KESTRUNE_VERSION));
+    setAcceptDrops(true);
     CreateMenus();
 
     // Created in this order (the profile walks the controls in creation order: "CHKHex" before
@@ -163,6 +170,17 @@ void TFormMain::CreateMenus()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MMFile = MainMenu1->addMenu(tr("&File"));
+    MMFileOpen = MMFile->addAction(tr("&Open workbook..."));
+    MMFileOpen->setShortcut(QKeySequence::Open);
+    MMFileRecent = MMFile->addMenu(tr("&Recent workbooks"));
+    MMFileBuiltIn = MMFile->addAction(tr("Use the &built-in database"));
+    MMFile->addSeparator();
+    MMFileExport = MMFile->addAction(tr("&Export results..."));
+    MMFileExport->setShortcut(QKeySequence::Save);
+    MMFile->addSeparator();
+    MMFileQuit = MMFile->addAction(tr("&Quit"));
+    MMFileQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     MMWords = MainMenu1->addAction(tr("&Words"));
     MMWords->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
     MMView = MainMenu1->addMenu(tr("&View"));
@@ -286,12 +304,12 @@ void TFormMain::CreatePathGroup(QWidget* Parent)
     row->addWidget(BTNBrowseObjDefFile);
 }
 
-// The Filter group first (the six fields, the text box, Search, Hex, Wipe, Paste), then the
-// result view, then the path box and its button.
+// As the controls stand on the screen, from top to bottom and left to right: the path box and
+// its button, the six fields, Hex, Paste, Wipe, Search, the text box, then the result view.
 void TFormMain::SetTabOrder()
 {
-    QWidget* const order[] = {LEDITA, LEDITB, LEDITC, LEDITD, LEDITE, LEDITF, LEDITText, BTNSearch, CHKHex,
-        BTNWipe, BTNPasteHex, Editor, EDITObjDefFile, BTNBrowseObjDefFile};
+    QWidget* const order[] = {EDITObjDefFile, BTNBrowseObjDefFile, LEDITA, LEDITB, LEDITC, LEDITD, LEDITE,
+        LEDITF, CHKHex, BTNPasteHex, BTNWipe, BTNSearch, LEDITText, Editor};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 }
@@ -303,20 +321,31 @@ void TFormMain::ConnectHandlers()
     Bind(BTNWipe, &QPushButton::clicked, &TFormMain::BTNWipeClick);
     Bind(BTNPasteHex, &QPushButton::clicked, &TFormMain::BTNPasteHexClick);
     Bind(BTNBrowseObjDefFile, &QPushButton::clicked, &TFormMain::BTNBrowseObjDefFileClick);
+    Bind(MMFileOpen, &QAction::triggered, &TFormMain::BTNBrowseObjDefFileClick);
+    Bind(MMFileBuiltIn, &QAction::triggered, &TFormMain::MMFileBuiltInClick);
+    Bind(MMFileExport, &QAction::triggered, &TFormMain::MMFileExportClick);
+    connect(MMFileQuit, &QAction::triggered, this, &QWidget::close);
     Bind(MMWords, &QAction::triggered, &TFormMain::MMWordsClick);
     Bind(MMHelpHelp, &QAction::triggered, &TFormMain::MMHelpHelpClick);
     Bind(MMHelpHomePage, &QAction::triggered, &TFormMain::MMHelpHomePageClick);
     Bind(MMHelpAbout, &QAction::triggered, &TFormMain::MMHelpAboutClick);
     Bind(MMOptionsChmViewer, &QAction::triggered, &TFormMain::MMOptionsChmViewerClick);
     Bind(PMCopy, &QAction::triggered, &TFormMain::PMCopyClick);
-    for (TLabeledEdit* box : {LEDITA, LEDITB, LEDITC, LEDITD, LEDITE, LEDITF, LEDITText})
+    for (TLabeledEdit* box : {LEDITA, LEDITB, LEDITC, LEDITD, LEDITE, LEDITF, LEDITText}) {
         connect(box, &QLineEdit::textEdited, this, &TFormMain::TypingChanged);
+        connect(box, &QLineEdit::textEdited, SBMain, &QStatusBar::clearMessage);
+    }
     connect(&FTypingPause, &QTimer::timeout, this, [this] { RunHandler(this, [this] { SearchAsTyped(); }); });
     connect(FSearchAsYouType.get(), &TBackgroundSearch::Finished, this, &TFormMain::ShowTypedResult);
     connect(MMOptionsSearchAsYouType, &QAction::toggled, this, [this](bool on) {
         if (!on)
             StopSearchAsYouType();
     });
+}
+
+void TFormMain::ClearStatusMessage()
+{
+    SBMain->clearMessage();
 }
 
 // Restores the profile and the menu choices, then imports the workbook named in the path box
@@ -326,7 +355,20 @@ void TFormMain::FormShow()
 {
     DoProfileActions({TProfileAction::paReadControls, TProfileAction::paReadGeometry});
     ReadOptions();
+    LEDITA->setFocus();
     LoadStartDefinitions();
+}
+
+// "Hex" holds for the run of the program in which it was checked: a field typed after the next
+// start is read as the decimal number it looks like.
+bool TFormMain::CanReadControl(QWidget* Control)
+{
+    return Control != CHKHex;
+}
+
+bool TFormMain::CanWriteControl(QWidget* Control)
+{
+    return Control != CHKHex;
 }
 
 void TFormMain::ReadOptions()
@@ -338,6 +380,14 @@ void TFormMain::ReadOptions()
     MMOptionsChmViewerClick();
     DockLookUp->setVisible(settings.ReadBool(OptionsSection, LookUpKey, false));
     MMOptionsSearchAsYouType->setChecked(settings.ReadBool(OptionsSection, SearchAsYouTypeKey, false));
+    FRecentWorkbooks.clear();
+    for (int index = 1; index <= RecentWorkbookCount; ++index) {
+        const QString fileName
+            = settings.ReadString(RecentWorkbooksSection, QString::number(index), QString());
+        if (!fileName.isEmpty())
+            FRecentWorkbooks.append(fileName);
+    }
+    FillRecentMenu();
 }
 
 void TFormMain::WriteOptions()
@@ -347,6 +397,31 @@ void TFormMain::WriteOptions()
         settings.WriteBool(OptionsSection, ChmViewerKey, MMOptionsChmViewer->isChecked());
     settings.WriteBool(OptionsSection, LookUpKey, DockLookUp->isVisible());
     settings.WriteBool(OptionsSection, SearchAsYouTypeKey, MMOptionsSearchAsYouType->isChecked());
+    settings.EraseSection(RecentWorkbooksSection);
+    for (qsizetype index = 0; index < FRecentWorkbooks.size(); ++index)
+        settings.WriteString(RecentWorkbooksSection, QString::number(index + 1), FRecentWorkbooks[index]);
+}
+
+// The latest first; a workbook imported again moves to the top.
+void TFormMain::RememberWorkbook(const QString& FileName)
+{
+    FRecentWorkbooks.removeAll(FileName);
+    FRecentWorkbooks.prepend(FileName);
+    while (FRecentWorkbooks.size() > RecentWorkbookCount)
+        FRecentWorkbooks.removeLast();
+    FillRecentMenu();
+}
+
+void TFormMain::FillRecentMenu()
+{
+    MMFileRecent->clear();
+    for (qsizetype index = 0; index < FRecentWorkbooks.size(); ++index) {
+        const QString fileName = FRecentWorkbooks[index];
+        QAction* item = MMFileRecent->addAction(QStringLiteral("&%1 %2").arg(index + 1).arg(fileName));
+        connect(item, &QAction::triggered, this,
+            [this, fileName] { RunHandler(this, [this, fileName] { ImportWorkbook(fileName); }); });
+    }
+    MMFileRecent->setEnabled(!FRecentWorkbooks.isEmpty());
 }
 
 TDatabaseReader TFormMain::DefaultBuiltInReader()
@@ -382,12 +457,14 @@ void TFormMain::UseBuiltInDefinitions()
     AddLogLine(SearchHint());
 }
 
-// "<name>: <count> definitions" on the right of the status bar; the workbook's full path in
-// its tool tip.
+// "<name>: <count> definitions" on the right of the status bar, the workbook's full path in
+// its tool tip; the workbook's file name (or the name) before the program's in the title.
 void TFormMain::ShowSource(const QString& Name, const QString& Path)
 {
     SBDatabase->setText(Name + QStringLiteral(": ") + DefinitionCountText(DefinitionCount(FDatabase)));
     SBDatabase->setToolTip(Path);
+    setWindowTitle((Path.isEmpty() ? Name : QFileInfo(Path).fileName()) + QStringLiteral(" - ")
+        + ProgramName() + QStringLiteral(" ") + QStringLiteral(KESTRUNE_VERSION));
 }
 
 void TFormMain::FormClose()
@@ -409,9 +486,36 @@ bool TFormMain::FormKeyDown(QObject* Receiver, int Key)
     return true;
 }
 
+// A workbook file dragged over any part of the window is taken, and imported when dropped.
+bool TFormMain::DropWorkbook(QObject* Receiver, QEvent* Event)
+{
+    const auto* widget = qobject_cast<QWidget*>(Receiver);
+    if (!widget || widget->window() != this)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(Event);
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return false;
+    const QString fileName = urls.constFirst().toLocalFile();
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix != u"xlsx" && suffix != u"xls")
+        return false;
+    drop->acceptProposedAction();
+    if (Event->type() == QEvent::Drop)
+        RunHandler(this, [this, fileName] {
+            ClearStatusMessage();
+            ImportWorkbook(fileName);
+        });
+    return true;
+}
+
 bool TFormMain::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() == QEvent::KeyPress && FormKeyDown(Watched, static_cast<QKeyEvent*>(Event)->key()))
+        return true;
+    const QEvent::Type type = Event->type();
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)
+        && DropWorkbook(Watched, Event))
         return true;
     return TFormBase::eventFilter(Watched, Event);
 }
@@ -442,9 +546,14 @@ void TFormMain::AddLogLine(const QString& Line)
 // The item count of an earlier search or word list no longer holds once an import starts.
 // The wait cursor shows while the import runs. A workbook replaces every definition held
 // before, also those of the media it has no worksheet for.
+// A file that is not there is told below what the view shows, which stays.
 void TFormMain::LoadExcelFile(const QString& FileName)
 {
     StopSearchAsYouType();
+    if (!FileName.isEmpty() && !QFileInfo::exists(FileName)) {
+        AddLogLine(QStringLiteral("*** File \"%1\" not found").arg(FileName));
+        throw ESilentAbort();
+    }
     SBMain->clearMessage();
     SBMainPanel->clear();
     const TWaitCursor waitCursor;
@@ -455,6 +564,13 @@ void TFormMain::LoadExcelFile(const QString& FileName)
         return;
     ReplaceDefinitionsWith(imported);
     ShowSource(tr("Workbook %1").arg(QFileInfo(FileName).fileName()), FileName);
+}
+
+void TFormMain::ImportWorkbook(const QString& FileName)
+{
+    LoadExcelFile(FileName);
+    EDITObjDefFile->setText(FileName);
+    RememberWorkbook(FileName);
 }
 
 // No search on the worker reads the definitions while they are replaced.

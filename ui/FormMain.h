@@ -37,8 +37,9 @@ using TDatabaseReader = std::function<std::unique_ptr<TOBISData>()>;
 // bar with the item count and, on its right, which definitions are loaded. It searches the
 // database it was given (the current database in the program). When first shown it imports
 // the stored workbook, or takes the built-in definitions when no workbook is stored or the
-// stored one cannot be read. It keeps the workbook path and the "Hex" box in its profile
-// ("FormMain"); the field boxes and the text box are not stored.
+// stored one cannot be read. It keeps the workbook path in its profile ("FormMain"); the field
+// boxes, the text box and "Hex" are not stored, so that every start reads the fields as decimal
+// numbers. The title names the definitions loaded.
 class TFormMain : public TFormBase
 {
     Q_OBJECT
@@ -52,6 +53,12 @@ public:
     static TDatabaseReader DefaultBuiltInReader();
 
     QMenuBar* MainMenu1;
+    QMenu* MMFile;
+    QAction* MMFileOpen; // the same as the "..." button
+    QMenu* MMFileRecent; // the workbooks imported last, the latest first
+    QAction* MMFileBuiltIn; // "Use the built-in database"
+    QAction* MMFileExport; // the result view's lines into a text file
+    QAction* MMFileQuit;
     QGroupBox* GRPFilter;
     TLabeledEdit* LEDITText;
     TLabeledEdit* LEDITA;
@@ -106,11 +113,22 @@ public:
     // definitions replace those of the database only when the whole import succeeded. An
     // empty name only clears the view.
     void LoadExcelFile(const QString& FileName);
+    // Imports the workbook as the user's choice (the Open dialog, a recent workbook, a file
+    // dropped on the window): only when it succeeded is its path kept in the path box and
+    // among the recent workbooks.
+    void ImportWorkbook(const QString& FileName);
+    // Writes the lines of the result view, one a line, into the file.
+    void ExportResults(const QString& FileName) const;
+
+    // How many workbooks the File menu offers again.
+    static constexpr int RecentWorkbookCount = 8;
 
     // How long the user pauses typing before the search runs.
     static constexpr int TypingPauseMilliseconds = 150;
 
 protected:
+    bool CanReadControl(QWidget* Control) override;
+    bool CanWriteControl(QWidget* Control) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
@@ -124,20 +142,29 @@ private:
     void CreateReadoutWindow();
     void SetTabOrder();
     void ConnectHandlers();
-    // Connects the signal to the handler, run through RunHandler.
+    // Connects the signal to the handler, run through RunHandler. What the status bar said of
+    // an earlier command goes when the next one starts.
     template<typename TSender, typename TSignal>
     void Bind(TSender* Sender, TSignal Signal, void (TFormMain::*Handler)())
     {
-        connect(Sender, Signal, this,
-            [this, Handler] { RunHandler(this, [this, Handler] { (this->*Handler)(); }); });
+        connect(Sender, Signal, this, [this, Handler] {
+            RunHandler(this, [this, Handler] {
+                ClearStatusMessage();
+                (this->*Handler)();
+            });
+        });
     }
 
+    void ClearStatusMessage();
     void FormShow();
     void ReadOptions();
     void WriteOptions();
     void LoadStartDefinitions();
     void UseBuiltInDefinitions();
     void ShowSource(const QString& Name, const QString& Path = {});
+    void RememberWorkbook(const QString& FileName);
+    void FillRecentMenu();
+    bool DropWorkbook(QObject* Receiver, QEvent* Event);
     void FormClose();
     bool FormKeyDown(QObject* Receiver, int Key);
 
@@ -162,6 +189,8 @@ private:
     void MMWordsClick();
     void PMCopyClick();
     void BTNBrowseObjDefFileClick();
+    void MMFileBuiltInClick();
+    void MMFileExportClick();
     void MMHelpHelpClick();
     void MMHelpHomePageClick();
     void MMHelpAboutClick();
@@ -171,4 +200,5 @@ private:
     TDatabaseReader FReadBuiltIn;
     QTimer FTypingPause;
     std::unique_ptr<TBackgroundSearch> FSearchAsYouType;
+    QStringList FRecentWorkbooks;
 };

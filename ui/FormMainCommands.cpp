@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QStatusBar>
 
@@ -222,14 +223,45 @@ void TFormMain::BTNBrowseObjDefFileClick()
     QString fileName;
     {
         QFileDialog OpenObjDefFile(this);
+        OpenObjDefFile.setNameFilters({tr("Workbooks (*.xlsx *.xls)"), tr("All files (*)")});
         if (!EDITObjDefFile->text().isEmpty())
             OpenObjDefFile.setDirectory(QFileInfo(EDITObjDefFile->text()).absolutePath());
         if (OpenObjDefFile.exec() != QDialog::Accepted || OpenObjDefFile.selectedFiles().isEmpty())
             return;
         fileName = OpenObjDefFile.selectedFiles().constFirst();
     }
-    LoadExcelFile(fileName);
-    EDITObjDefFile->setText(fileName);
+    ImportWorkbook(fileName);
+}
+
+// The definitions the executable carries replace those held, and an empty path box makes the
+// next start take them too.
+void TFormMain::MMFileBuiltInClick()
+{
+    StopSearchAsYouType();
+    SBMainPanel->clear();
+    Editor->Clear();
+    EDITObjDefFile->clear();
+    UseBuiltInDefinitions();
+}
+
+void TFormMain::MMFileExportClick()
+{
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, tr("Export results"), QString(), tr("Text files (*.txt);;All files (*)"));
+    if (!fileName.isEmpty())
+        ExportResults(fileName);
+}
+
+// Written whole or not at all.
+void TFormMain::ExportResults(const QString& FileName) const
+{
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(tr("Cannot create \"%1\": %2").arg(FileName, file.errorString()));
+    for (const QString& line : Editor->Lines())
+        file.write((line + u'\n').toUtf8());
+    if (!file.commit())
+        throw Exception(tr("Cannot write \"%1\": %2").arg(FileName, file.errorString()));
 }
 
 // The help pages in the program's help window, or the help file in its viewer where the user

@@ -1,5 +1,7 @@
 #include "ui/MediaBox.h"
 
+#include "support/Exception.h"
+
 #include <QLineEdit>
 
 namespace {
@@ -16,8 +18,14 @@ QLineEdit* MediaBox(QWidget* Parent)
     return box;
 }
 
+// The message names the box, not the command line's option.
 TMediaGroups MediaOfBox(const QLineEdit* Box)
 {
     const QString media = Box->text().trimmed();
-    return ReadMediaGroups(media.isEmpty() ? DefaultMedia : media);
+    try {
+        return ReadMediaGroups(media.isEmpty() ? DefaultMedia : media);
+    } catch (const Exception&) {
+        throw Exception(
+            QObject::tr("Media A-B \"%1\": A or A-B expected, values from 0 to 255").arg(Box->text()));
+    }
 }

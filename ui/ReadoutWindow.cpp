@@ -2,10 +2,17 @@
 
 #include "frontend/AnnotatedReadout.h"
 #include "frontend/ReadoutKeys.h"
+#include "support/AppPaths.h"
 #include "support/Exception.h"
+#include "support/HelpViewer.h"
+#include "ui/EventHandlers.h"
 #include "ui/MediaBox.h"
+#include "ui/ReadoutHighLighter.h"
 #include "ui/ResultView.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,10 +20,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QShortcut>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -42,6 +55,31 @@ std::optional<TAesKey> KeyOfBox(const QLineEdit* box, const QString& which)
     return key;
 }
 
+// The one local file dragged, or an empty text.
+QString DraggedFile(const QMimeData* data)
+{
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+    return urls.size() == 1 && urls.constFirst().isLocalFile() ? urls.constFirst().toLocalFile() : QString();
+}
+
+// "Key needed: 1; the keys do not fit: 2; damaged: 3", the causes that occur, in this order.
+QString FaultCounts(const std::vector<TFaultLine>& faults)
+{
+    const std::pair<TFaultCause, QString> causes[] = {{TFaultCause::KeyNeeded, QObject::tr("key needed")},
+        {TFaultCause::KeysDoNotFit, QObject::tr("the keys do not fit")},
+        {TFaultCause::Damaged, QObject::tr("damaged")}};
+    QStringList counts;
+    for (const auto& [cause, name] : causes) {
+        const auto count = std::count_if(
+            faults.begin(), faults.end(), [cause](const TFaultLine& fault) { return fault.Cause == cause; });
+        if (count > 0)
+            counts.append(QStringLiteral("%1: %2").arg(name).arg(count));
+    }
+    QString text = counts.join(QStringLiteral("; "));
+    text[0] = text[0].toUpper();
+    return text;
+}
+
 } // namespace
 
 TReadoutWindow::TReadoutWindow(const TOBISData& Database, QWidget* Parent)
@@ -54,6 +92,8 @@ TReadoutWindow::TReadoutWindow(const TOBISData& Database, QWidget* Parent)
                                        "an SML file or a DLMS push as hexadecimal text ..."));
     EDITReadout->setFont(TResultView::ResultFont());
     EDITReadout->setLineWrapMode(QPlainTextEdit::NoWrap);
+    EDITReadout->setTabChangesFocus(true);
+    EDITReadout->viewport()->installEventFilter(this);
     EDITMedia = MediaBox(this);
     auto* mediaLabel = new QLabel(tr("&Media A-B:"), this);
     mediaLabel->setBuddy(EDITMedia);
@@ -68,14 +108,17 @@ TReadoutWindow::TReadoutWindow(const TOBISData& Database, QWidget* Parent)
                                "encryption key and the authentication key, readable by its owner alone"));
     BTNKeyFile = new QPushButton(tr("Key f&ile..."), this);
     LBLSummary = new QLabel(this);
+    LBLSummary->setWordWrap(true);
+    LBLSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     VIEWAnnotated = new TResultView(this);
+    HighLighter = new TReadoutHighLighter(VIEWAnnotated);
+    VIEWAnnotated->SetHighlighter(HighLighter);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(mediaLabel);
     buttons->addWidget(EDITMedia);
     buttons->addWidget(BTNOpen);
     buttons->addWidget(BTNAnnotate);
-    buttons->addWidget(LBLSummary, 1);
     auto* keys = new QGridLayout;
     const auto addKeyRow = [&](int row, const QString& caption, QLineEdit* box, QPushButton* button) {
         auto* label = new QLabel(caption, this);
@@ -92,6 +135,8 @@ TReadoutWindow::TReadoutWindow(const TOBISData& Database, QWidget* Parent)
     layout->addWidget(EDITReadout, 1);
     layout->addLayout(keys);
     layout->addLayout(buttons);
+    layout->addWidget(LBLSummary);
+    layout->addLayout(CreateButtonRow());
     layout->addWidget(VIEWAnnotated, 2);
 
     connect(BTNOpen, &QPushButton::clicked, this, &TReadoutWindow::ChooseFile);
@@ -100,6 +145,41 @@ TReadoutWindow::TReadoutWindow(const TOBISData& Database, QWidget* Parent)
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this), &QShortcut::activated, this,
         &TReadoutWindow::Annotate);
     connect(EDITReadout, &QPlainTextEdit::textChanged, this, [this] { FFileBytes.reset(); });
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] {
+        RunHandler(this, [] { ShowHelpPage(HelpPagesFolder() + QStringLiteral("readout.html")); });
+    });
+    setAcceptDrops(true);
+}
+
+// The way through the problems, and what to do with the annotation.
+QHBoxLayout* TReadoutWindow::CreateButtonRow()
+{
+    BTNPreviousProblem = new QPushButton(tr("&Previous problem"), this);
+    BTNPreviousProblem->setToolTip(tr("Shift+F8"));
+    BTNNextProblem = new QPushButton(tr("&Next problem"), this);
+    BTNNextProblem->setToolTip(tr("F8"));
+    BTNCopy = new QPushButton(tr("&Copy"), this);
+    BTNCopy->setToolTip(tr("The whole annotation to the clipboard"));
+    BTNSave = new QPushButton(tr("&Save..."), this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(BTNPreviousProblem);
+    row->addWidget(BTNNextProblem);
+    row->addStretch(1);
+    row->addWidget(BTNCopy);
+    row->addWidget(BTNSave);
+    BTNPreviousProblem->setEnabled(false);
+    BTNNextProblem->setEnabled(false);
+
+    connect(BTNPreviousProblem, &QPushButton::clicked, this, [this] { GoToProblem(false); });
+    connect(BTNNextProblem, &QPushButton::clicked, this, [this] { GoToProblem(true); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F8), this), &QShortcut::activated, this,
+        [this] { GoToProblem(true); });
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8), this), &QShortcut::activated, this,
+        [this] { GoToProblem(false); });
+    connect(BTNCopy, &QPushButton::clicked, this,
+        [this] { QGuiApplication::clipboard()->setText(VIEWAnnotated->Lines().join(u'\n')); });
+    connect(BTNSave, &QPushButton::clicked, this, &TReadoutWindow::ChooseSaveFile);
+    return row;
 }
 
 void TReadoutWindow::ChooseFile()
@@ -116,11 +196,50 @@ void TReadoutWindow::ChooseKeyFile()
         EDITKeyFile->setText(fileName);
 }
 
+void TReadoutWindow::ChooseSaveFile()
+{
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, tr("Save the annotation"), QString(), tr("Text files (*.txt);;All files (*)"));
+    if (!fileName.isEmpty())
+        RunHandler(this, [this, fileName] { SaveAnnotation(fileName); });
+}
+
+// Written whole or not at all.
+void TReadoutWindow::SaveAnnotation(const QString& FileName) const
+{
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(tr("Cannot create \"%1\": %2").arg(FileName, file.errorString()));
+    for (const QString& line : VIEWAnnotated->Lines())
+        file.write((line + u'\n').toUtf8());
+    if (!file.commit())
+        throw Exception(tr("Cannot write \"%1\": %2").arg(FileName, file.errorString()));
+}
+
+// A readout file dragged over the readout box is taken whole, as Open file... takes it, not
+// as the text of its address.
+bool TReadoutWindow::eventFilter(QObject* Watched, QEvent* Event)
+{
+    const QEvent::Type type = Event->type();
+    if (Watched == EDITReadout->viewport()
+        && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(Event);
+        const QString fileName = DraggedFile(drop->mimeData());
+        if (!fileName.isEmpty()) {
+            drop->acceptProposedAction();
+            if (type == QEvent::Drop)
+                OpenFile(fileName);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
 void TReadoutWindow::OpenFile(const QString& FileName)
 {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        LBLSummary->setText(tr("Cannot open \"%1\": %2").arg(FileName, file.errorString()));
+        ShowFailure(tr("Cannot open \"%1\": %2").arg(FileName, file.errorString()));
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -143,10 +262,21 @@ std::optional<TReadoutOptions> TReadoutWindow::Options()
             throw Exception(tr("The authentication key goes with the encryption key"));
         options.Keys = KeyTable(EDITKeyFile->text().trimmed(), key, authKey);
     } catch (const Exception& e) {
-        LBLSummary->setText(e.Message());
+        ShowFailure(e.Message());
         return std::nullopt;
     }
     return options;
+}
+
+void TReadoutWindow::ShowFailure(const QString& Problem)
+{
+    VIEWAnnotated->Clear();
+    FProblemLines.clear();
+    FCurrentProblem = -1;
+    HighLighter->SetProblemLines({});
+    BTNPreviousProblem->setEnabled(false);
+    BTNNextProblem->setEnabled(false);
+    LBLSummary->setText(Problem);
 }
 
 // A box that cannot be read is said so, and nothing is annotated.
@@ -156,9 +286,37 @@ void TReadoutWindow::Annotate()
     if (!options)
         return;
     const QByteArray readout = FFileBytes ? *FFileBytes : EDITReadout->toPlainText().toUtf8();
-    const TAnnotatedText annotated = AnnotateReadout(readout, *options, FDatabase);
+    ShowAnnotation(AnnotateReadout(readout, *options, FDatabase));
+}
+
+void TReadoutWindow::ShowAnnotation(const TAnnotatedText& Annotated)
+{
+    FProblemLines.clear();
+    FCurrentProblem = -1;
+    for (const TFaultLine& fault : Annotated.Faults)
+        FProblemLines.push_back(fault.Line);
+    HighLighter->SetProblemLines(std::set<int>(FProblemLines.begin(), FProblemLines.end()));
     VIEWAnnotated->Clear();
-    VIEWAnnotated->AppendLines(annotated.Lines);
-    LBLSummary->setText(annotated.Faulty ? tr("The readout is damaged: see the notes below its elements.")
-                                         : tr("The readout holds no fault that can be seen."));
+    VIEWAnnotated->AppendLines(Annotated.Lines);
+    BTNPreviousProblem->setEnabled(!FProblemLines.empty());
+    BTNNextProblem->setEnabled(!FProblemLines.empty());
+    LBLSummary->setText(FProblemLines.empty()
+            ? tr("The readout holds no fault that can be seen.")
+            : tr("%1. F8 goes to the next problem, Shift+F8 to the one before.")
+                  .arg(FaultCounts(Annotated.Faults)));
+}
+
+void TReadoutWindow::GoToProblem(bool Forward)
+{
+    const auto count = static_cast<qsizetype>(FProblemLines.size());
+    if (count == 0)
+        return;
+    if (Forward)
+        FCurrentProblem = FCurrentProblem < 0 ? 0 : (FCurrentProblem + 1) % count;
+    else
+        FCurrentProblem = FCurrentProblem <= 0 ? count - 1 : FCurrentProblem - 1;
+    const int line = static_cast<int>(FProblemLines[static_cast<std::size_t>(FCurrentProblem)]);
+    VIEWAnnotated->setCursorPosition(line, 0);
+    VIEWAnnotated->ensureLineVisible(line);
+    VIEWAnnotated->setFocus();
 }

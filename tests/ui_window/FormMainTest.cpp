@@ -10,6 +10,7 @@
 #include "ui/FormAbout.h"
 #include "ui/HelpWindow.h"
 #include "ui/LabeledEdit.h"
+#include "ui/ReadoutHighLighter.h"
 #include "ui/ReadoutWindow.h"
 #include "ui/ResultView.h"
 
@@ -31,6 +32,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -163,7 +166,7 @@ protected:
 TEST_F(FormMainTest, AFirstStartWorksOnTheBuiltInDefinitions)
 {
     Open(TFormMain::DefaultBuiltInReader());
-    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kestrune 5.0"));
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Built-in database - Kestrune 5.0"));
     EXPECT_EQ(Fields(), QStringList(6, QString()));
     EXPECT_TRUE(Form->LEDITText->text().isEmpty());
     EXPECT_TRUE(Form->EDITObjDefFile->text().isEmpty());
@@ -205,9 +208,11 @@ TEST_F(FormMainTest, TheStatusBarSaysWhichDefinitionsAreLoaded)
     EXPECT_EQ(Status(), QStringLiteral("1 item"));
 }
 
-TEST_F(FormMainTest, TheProfileKeepsThePathAndHexButNotTheFieldsOrWords)
+// "Hex" holds for the run in which it was checked: after the next start a typed field is the
+// decimal number it looks like.
+TEST_F(FormMainTest, TheProfileKeepsThePathButNotHexTheFieldsOrWords)
 {
-    StoreSettings("[FormMain]\nFromAnEarlierRun=x\n");
+    StoreSettings("[FormMain]\nFromAnEarlierRun=x\nCHKHex=1\n");
     const QString workbook = WriteWorkbook();
     Open();
     Form->EDITObjDefFile->setText(workbook);
@@ -223,16 +228,16 @@ TEST_F(FormMainTest, TheProfileKeepsThePathAndHexButNotTheFieldsOrWords)
         keys.append(line.section(u'=', 0, 0));
     EXPECT_EQ(keys,
         QStringList({QStringLiteral("[FormMain]"), QStringLiteral("FromAnEarlierRun"),
-            QStringLiteral("WindowState"), QStringLiteral("Top"), QStringLiteral("Left"),
-            QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("StayOnTop"),
-            QStringLiteral("CHKHex"), QStringLiteral("EDITObjDefFile"), QStringLiteral("[Options]"),
+            QStringLiteral("CHKHex"), QStringLiteral("WindowState"), QStringLiteral("Top"),
+            QStringLiteral("Left"), QStringLiteral("Width"), QStringLiteral("Height"),
+            QStringLiteral("StayOnTop"), QStringLiteral("EDITObjDefFile"), QStringLiteral("[Options]"),
             QStringLiteral("LookUpShown"), QStringLiteral("SearchAsYouType")}));
     EXPECT_EQ(SettingsFile().ReadString(QStringLiteral("FormMain"), QStringLiteral("StayOnTop"), QString()),
         QStringLiteral("0"));
 
     Open();
     EXPECT_EQ(Form->EDITObjDefFile->text(), workbook);
-    EXPECT_TRUE(Form->CHKHex->isChecked());
+    EXPECT_FALSE(Form->CHKHex->isChecked());
     EXPECT_EQ(Fields(), QStringList(6, QString()));
     EXPECT_TRUE(Form->LEDITText->text().isEmpty());
     EXPECT_EQ(ViewLines(), ImportLog(workbook));
@@ -246,8 +251,9 @@ TEST_F(FormMainTest, AStoredWorkbookThatIsMissingIsReportedAtStartUp)
     const QString missing = ConfigHome.filePath(QStringLiteral("gone.xlsx"));
     StoreSettings("[FormMain]\nEDITObjDefFile=" + missing.toUtf8() + "\n");
     Open();
-    EXPECT_EQ(Messages, QStringList {QStringLiteral("File \"%1\" not found").arg(missing)});
-    EXPECT_EQ(ViewLines(), FourDefinitionsLog);
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(ViewLines(),
+        QStringList {QStringLiteral("*** File \"%1\" not found").arg(missing)} + FourDefinitionsLog);
     EXPECT_EQ(Form->SBDatabase->text(), QStringLiteral("Built-in database: 4 definitions"));
     EXPECT_EQ(Form->EDITObjDefFile->text(), missing);
     EXPECT_TRUE(Form->isVisible());
@@ -398,7 +404,7 @@ struct LookUpCase
     QString Typed;
     QString Media;
     QString FullCode; // empty: the description box holds the reason
-    QString Description;
+    QString Description; // empty: what the database says of the full code
 };
 
 class FormMainLookUpTest : public FormMainTest, public testing::WithParamInterface<LookUpCase>
@@ -417,7 +423,7 @@ TEST_P(FormMainLookUpTest, ShowsTheFullCodeAndDescriptionAsTyped)
     Form->LookUpBox->EDITMedia->setText(c.Media);
     Form->LookUpBox->EDITCode->setText(c.Typed);
     EXPECT_EQ(Form->LookUpBox->LBLCode->text(), c.FullCode);
-    const QString description = c.FullCode.isEmpty()
+    const QString description = !c.Description.isEmpty()
         ? c.Description
         : Database.GetOBISText(TOBISData::OBISStrToOBISCode(c.FullCode));
     EXPECT_EQ(Form->LookUpBox->LBLDescription->text(), description);
@@ -436,7 +442,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormMainLookUpTest,
         LookUpCase {"NotACode", QStringLiteral("1.x"), QStringLiteral("1-0"), QString(),
             QStringLiteral("Cannot read \"1.x\" as an OBIS code: group D is \"x\", not a number")},
         LookUpCase {"ABadMedia", QStringLiteral("1.8.0"), QStringLiteral("1-300"), QString(),
-            QStringLiteral("--media \"1-300\": A or A-B expected, values from 0 to 255")}),
+            QStringLiteral("Media A-B \"1-300\": A or A-B expected, values from 0 to 255")},
+        LookUpCase {"NoGroupAfterTheColon", QStringLiteral("1-0:"), QStringLiteral("1-0"), QString(),
+            QStringLiteral("Cannot read \"1-0:\" as an OBIS code: no group after \"A-B:\" or in a reduced "
+                           "code, where C.D, C.D.E or C.D.E*F are read")},
+        LookUpCase {"NamedAsInAReadout", QStringLiteral("129-129:199.130.3"), QStringLiteral("1-0"),
+            QStringLiteral("129.129.199.130.3.255"),
+            QStringLiteral(
+                "Manufacturer identification (three letters, e.g. EMH), as SML readouts carry it.")}),
     [](const testing::TestParamInfo<LookUpCase>& tested) { return tested.param.Name; });
 
 // After a workbook replaced the definitions, the box describes the code from the new ones.
@@ -473,7 +486,7 @@ TEST_F(FormMainTest, TheReadoutWindowAnnotatesWhatIsPastedOrOpened)
     readout.EDITMedia->setText(QStringLiteral("1-x"));
     readout.Annotate();
     EXPECT_EQ(readout.LBLSummary->text(),
-        QStringLiteral("--media \"1-x\": A or A-B expected, values from 0 to 255"));
+        QStringLiteral("Media A-B \"1-x\": A or A-B expected, values from 0 to 255"));
     readout.EDITMedia->setText(QStringLiteral("1-0"));
 
     // A binary capture read from its file, with its damage.
@@ -482,8 +495,8 @@ TEST_F(FormMainTest, TheReadoutWindowAnnotatesWhatIsPastedOrOpened)
     EXPECT_TRUE(lines.contains(QStringLiteral("    1-0:1.8.0*255 = 283746.5 Wh")))
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("        1.0.1.8.0.255: Active energy Total")));
-    EXPECT_EQ(readout.LBLSummary->text(),
-        QStringLiteral("The readout is damaged: see the notes below its elements."));
+    EXPECT_TRUE(readout.LBLSummary->text().startsWith(QStringLiteral("Damaged: ")))
+        << readout.LBLSummary->text().toStdString();
     // What is typed next replaces the file.
     readout.EDITReadout->setPlainText(QStringLiteral("0-0:96.1.0(3132)"));
     readout.Annotate();
@@ -506,7 +519,14 @@ TEST_F(FormMainTest, TheReadoutWindowDeciphersWithTheKeysOfItsBoxes)
         "      at byte 12: key needed: no key was given for system title 4B 45 53 00 12 34 56 78")))
         << readout.VIEWAnnotated->Lines().join(u'\n').toStdString();
     EXPECT_EQ(readout.LBLSummary->text(),
-        QStringLiteral("The readout is damaged: see the notes below its elements."));
+        QStringLiteral("Key needed: 1. F8 goes to the next problem, Shift+F8 to the one before."));
+
+    // Keys of another meter.
+    readout.EDITKey->setText(authKey);
+    readout.EDITAuthKey->setText(key);
+    readout.Annotate();
+    EXPECT_TRUE(readout.LBLSummary->text().startsWith(QStringLiteral("The keys do not fit: 1.")))
+        << readout.LBLSummary->text().toStdString();
 
     readout.EDITKey->setText(key);
     readout.EDITAuthKey->setText(authKey);
@@ -528,7 +548,10 @@ TEST_F(FormMainTest, TheReadoutWindowDeciphersWithTheKeysOfItsBoxes)
         {QString(), authKey, "The authentication key goes with the encryption key"},
     };
     for (const auto& c : wrongBoxes) {
-        readout.VIEWAnnotated->Clear();
+        readout.EDITKey->setText(key);
+        readout.EDITAuthKey->setText(authKey);
+        readout.Annotate();
+        ASSERT_FALSE(readout.VIEWAnnotated->Lines().join(QString()).isEmpty());
         readout.EDITKey->setText(c.Key);
         readout.EDITAuthKey->setText(c.AuthKey);
         readout.Annotate();
@@ -554,6 +577,70 @@ TEST_F(FormMainTest, TheReadoutWindowDeciphersWithTheKeysOfItsBoxes)
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     readout.Annotate();
     EXPECT_TRUE(readout.VIEWAnnotated->Lines().contains(QStringLiteral("    1-0:1.7.0*255 = 1480 W")));
+}
+
+// The problems are painted red, codes and values as the result view paints them, and F8 and
+// Shift+F8 go round the problems; the annotation can be copied and saved.
+TEST_F(FormMainTest, TheReadoutWindowPaintsAndVisitsTheProblems)
+{
+    Open();
+    Form->MMViewReadout->trigger();
+    TReadoutWindow& readout = *Form->ReadoutWindow;
+    readout.OpenFile(QStringLiteral(KESTRUNE_SOURCE "/tests/readout/readouts/sml-damaged.bin"));
+    const QStringList lines = readout.VIEWAnnotated->Lines();
+    QList<int> problems;
+    for (int line = 0; line < lines.size(); ++line) {
+        const QString note = lines[line].trimmed();
+        if (note.startsWith(QStringLiteral("at byte ")) || note.contains(QStringLiteral(" does not hold: ")))
+            problems.append(line);
+    }
+    ASSERT_GE(problems.size(), 2);
+    EXPECT_TRUE(readout.LBLSummary->text().startsWith(QStringLiteral("Damaged: %1.").arg(problems.size())))
+        << readout.LBLSummary->text().toStdString();
+
+    const auto styleAt = [&readout](int line, int column) {
+        const long position = readout.VIEWAnnotated->positionFromLineIndex(line, column);
+        readout.VIEWAnnotated->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+        return static_cast<int>(
+            readout.VIEWAnnotated->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position));
+    };
+    const int valueLine = static_cast<int>(lines.indexOf(QStringLiteral("    1-0:1.8.0*255 = 283746.5 Wh")));
+    ASSERT_GE(valueLine, 0);
+    EXPECT_EQ(styleAt(valueLine, 4), TReadoutHighLighter::stCode);
+    EXPECT_EQ(styleAt(valueLine, 20), TReadoutHighLighter::stValue);
+    EXPECT_EQ(styleAt(problems.first(), static_cast<int>(lines[problems.first()].size()) - 1),
+        TReadoutHighLighter::stProblem);
+    const int nameLine
+        = static_cast<int>(lines.indexOf(QStringLiteral("        1.0.1.8.0.255: Active energy Total")));
+    EXPECT_EQ(styleAt(nameLine, 8), TReadoutHighLighter::stCode);
+    EXPECT_EQ(styleAt(nameLine, 30), TReadoutHighLighter::stDefault);
+
+    const auto cursorLine = [&readout] {
+        int line = 0;
+        int column = 0;
+        readout.VIEWAnnotated->getCursorPosition(&line, &column);
+        return line;
+    };
+    readout.BTNNextProblem->click();
+    EXPECT_EQ(cursorLine(), problems.first());
+    readout.BTNNextProblem->click();
+    EXPECT_EQ(cursorLine(), problems[1]);
+    readout.BTNPreviousProblem->click();
+    readout.BTNPreviousProblem->click();
+    EXPECT_EQ(cursorLine(), problems.last());
+
+    readout.BTNCopy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), lines.join(u'\n'));
+    const QString saved = ConfigHome.filePath(QStringLiteral("annotated.txt"));
+    readout.SaveAnnotation(saved);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), lines.join(u'\n') + u'\n');
+
+    // A file that cannot be opened leaves nothing of the last annotation.
+    readout.OpenFile(ConfigHome.filePath(QStringLiteral("none.bin")));
+    EXPECT_TRUE(readout.VIEWAnnotated->Lines().join(QString()).isEmpty());
+    EXPECT_FALSE(readout.BTNNextProblem->isEnabled());
 }
 
 // Types the text into the box as the user would, key by key.
@@ -738,6 +825,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormMainPasteTest,
         PasteCase {"CopiedWithItsLineBreak", QStringLiteral("0100010800FF\r\n"),
             {QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("08"),
                 QStringLiteral("00"), QStringLiteral("FF")}},
+        PasteCase {"SpacedPairs", QStringLiteral("01 00 01 08 00 FF"),
+            {QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("08"),
+                QStringLiteral("00"), QStringLiteral("FF")}},
         PasteCase {"BlanksAround", QStringLiteral("  0100010800FF "),
             {QStringLiteral("01"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("08"),
                 QStringLiteral("00"), QStringLiteral("FF")}}),
@@ -782,6 +872,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormMainPasteRejectTest,
         PasteCase {
             "Dotted", QStringLiteral("1.0.1.8.0.25"), {NotACode + QStringLiteral("Illegal hex-character")}}),
     [](const testing::TestParamInfo<PasteCase>& tested) { return tested.param.Name; });
+
+// The paste checks "Hex" for this run only: after the next start C = 32 is 32.
+TEST_F(FormMainTest, HexCheckedByAPasteIsNotKeptForTheNextStart)
+{
+    Open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("0100010800FF"));
+    Form->BTNPasteHex->click();
+    ASSERT_TRUE(Form->CHKHex->isChecked());
+    Form->close();
+    Open();
+    EXPECT_FALSE(Form->CHKHex->isChecked());
+    SetFields({QString(), QString(), QStringLiteral("32")});
+    Form->BTNSearch->click();
+    EXPECT_EQ(Status(), QStringLiteral("1 item"));
+    EXPECT_TRUE(ViewLines().value(0).contains(QStringLiteral("C=32"))) << ViewLines().value(0).toStdString();
+}
 
 TEST_F(FormMainTest, PastedBlanksPassTheCheckAndTheSearchRejectsThem)
 {
@@ -951,12 +1057,117 @@ TEST_F(FormMainBrowseTest, AWorkbookThatFailsHalfWayLeavesTheDatabaseWhole)
     EXPECT_EQ(Status(), QStringLiteral("4 items"));
 }
 
-TEST_F(FormMainBrowseTest, AMissingFileIsReportedAndKeepsTheOldPath)
+// Logged below what the view showed, which stays; no message box.
+TEST_F(FormMainBrowseTest, AMissingFileIsLoggedAndKeepsTheOldPathAndTheView)
 {
     const QString missing = ConfigHome.filePath(QStringLiteral("typed.xlsx"));
+    Open();
+    Form->AddLogLine(QStringLiteral("before"));
     BrowseTo(missing);
     EXPECT_EQ(Form->EDITObjDefFile->text(), QStringLiteral("/data/old.xlsx"));
-    EXPECT_EQ(Messages, QStringList {QStringLiteral("File \"%1\" not found").arg(missing)});
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(ViewLines(),
+        FourDefinitionsLog
+            + QStringList(
+                {QStringLiteral("before"), QStringLiteral("*** File \"%1\" not found").arg(missing)}));
+    EXPECT_EQ(Form->SBDatabase->text(), QStringLiteral("Built-in database: 4 definitions"));
+}
+
+// None of its worksheets is named after a media: the import fails, the definitions and the path
+// stay as they were, one line says why, and the path is not stored for the next start.
+TEST_F(FormMainBrowseTest, AWorkbookThatGivesNoDefinitionIsAFailedImport)
+{
+    const QString notes = ConfigHome.filePath(QStringLiteral("notes.xlsx"));
+    WriteXlsx(notes,
+        {{QStringLiteral("Title"), {Cells("Kestrune test objects")}},
+            {QStringLiteral("Notes"), {Cells(",1,0,1,8,0,255,,Active energy,,,,3,,6")}}});
+    Open();
+    Form->BTNSearch->click();
+    BrowseTo(notes);
+    EXPECT_EQ(Form->EDITObjDefFile->text(), QStringLiteral("/data/old.xlsx"));
+    EXPECT_EQ(ViewLines(),
+        QStringList({QStringLiteral("Processing file ") + notes,
+            QStringLiteral("*** Workbook \"%1\" holds no definition: no worksheet of a known media: found "
+                           "\"Title\", \"Notes\"")
+                .arg(notes)}));
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(Form->SBDatabase->text(), QStringLiteral("Built-in database: 4 definitions"));
+    Form->BTNSearch->click();
+    EXPECT_EQ(Status(), QStringLiteral("4 items"));
+    Form->close();
+    EXPECT_EQ(
+        SettingsFile().ReadString(QStringLiteral("FormMain"), QStringLiteral("EDITObjDefFile"), QString()),
+        QStringLiteral("/data/old.xlsx"));
+    EXPECT_TRUE(Form->MMFileRecent->actions().isEmpty());
+}
+
+// The File menu: recent workbooks, the built-in database back, the results into a file, and the
+// title naming what is loaded.
+TEST_F(FormMainBrowseTest, TheFileMenuReopensWorkbooksAndTakesTheBuiltInDatabase)
+{
+    const QString workbook = WriteWorkbook();
+    BrowseTo(workbook);
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("objects.xlsx - Kestrune 5.0"));
+    Form->MMFileBuiltIn->trigger();
+    EXPECT_TRUE(Form->EDITObjDefFile->text().isEmpty());
+    EXPECT_EQ(ViewLines(), FourDefinitionsLog);
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Built-in database - Kestrune 5.0"));
+
+    const QList<QAction*> recent = Form->MMFileRecent->actions();
+    ASSERT_EQ(recent.size(), 1);
+    recent.constFirst()->trigger();
+    EXPECT_EQ(Form->EDITObjDefFile->text(), workbook);
+    EXPECT_EQ(ViewLines(), ImportLog(workbook));
+
+    Form->BTNSearch->click();
+    const QString exported = ConfigHome.filePath(QStringLiteral("results.txt"));
+    Form->ExportResults(exported);
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), ViewLines().join(u'\n') + u'\n');
+    Form->close();
+    Open();
+    EXPECT_EQ(Form->MMFileRecent->actions().size(), 1);
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+// Sends a drag of the file onto the widget and drops it there; whether the drag was taken.
+bool DropFile(QWidget* target, const QString& fileName)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(fileName)});
+    data.setText(QUrl::fromLocalFile(fileName).toString());
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(FormMainTest, AWorkbookDroppedOnTheWindowIsImported)
+{
+    Open();
+    const QString workbook = WriteWorkbook();
+    EXPECT_TRUE(DropFile(Form->Editor->viewport(), workbook));
+    EXPECT_EQ(Form->EDITObjDefFile->text(), workbook);
+    EXPECT_EQ(ViewLines(), ImportLog(workbook));
+    EXPECT_EQ(Form->SBDatabase->text(), QStringLiteral("Workbook objects.xlsx: 1 definition"));
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+// The file's bytes are annotated, not the text of its address.
+TEST_F(FormMainTest, AReadoutFileDroppedOnTheReadoutWindowIsOpened)
+{
+    Open();
+    Form->MMViewReadout->trigger();
+    TReadoutWindow& readout = *Form->ReadoutWindow;
+    EXPECT_TRUE(DropFile(readout.EDITReadout->viewport(),
+        QStringLiteral(KESTRUNE_SOURCE "/tests/readout/readouts/sml-damaged.bin")));
+    EXPECT_TRUE(readout.EDITReadout->toPlainText().startsWith(QStringLiteral("(sml-damaged.bin: ")))
+        << readout.EDITReadout->toPlainText().toStdString();
+    EXPECT_TRUE(readout.VIEWAnnotated->Lines().contains(QStringLiteral("    1-0:1.8.0*255 = 283746.5 Wh")));
 }
 
 // The installed home page of an executable in bin/ is share/kestrune/help/home.html; it opens
@@ -1208,20 +1419,47 @@ TEST_F(FormMainTest, TheWaitCursorShowsUntilTheResultIsPainted)
     }
 }
 
-TEST_F(FormMainTest, TabOrderRunsThroughTheFilterGroupThenTheViewThenThePath)
+// As the controls stand on the screen; the cursor starts in field A.
+TEST_F(FormMainTest, TabOrderFollowsTheScreen)
 {
     Open();
-    const QList<QWidget*> expected {Form->LEDITA, Form->LEDITB, Form->LEDITC, Form->LEDITD, Form->LEDITE,
-        Form->LEDITF, Form->LEDITText, Form->BTNSearch, Form->CHKHex, Form->BTNWipe, Form->BTNPasteHex,
-        Form->Editor, Form->EDITObjDefFile, Form->BTNBrowseObjDefFile};
+    EXPECT_EQ(Form->focusWidget(), Form->LEDITA);
+    const QList<QWidget*> expected {Form->EDITObjDefFile, Form->BTNBrowseObjDefFile, Form->LEDITA,
+        Form->LEDITB, Form->LEDITC, Form->LEDITD, Form->LEDITE, Form->LEDITF, Form->CHKHex, Form->BTNPasteHex,
+        Form->BTNWipe, Form->BTNSearch, Form->LEDITText, Form->Editor};
     QList<QWidget*> order;
-    QWidget* widget = Form->LEDITA;
+    QWidget* widget = Form->EDITObjDefFile;
     do {
         if (expected.contains(widget))
             order.append(widget);
         widget = widget->nextInFocusChain();
-    } while (widget != Form->LEDITA);
+    } while (widget != Form->EDITObjDefFile);
     EXPECT_EQ(order, expected);
+
+    // Tab in the readout box goes on to the next control.
+    Form->MMViewReadout->trigger();
+    QPlainTextEdit* readoutBox = Form->ReadoutWindow->EDITReadout;
+    readoutBox->setFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(readoutBox, &tab);
+    EXPECT_TRUE(readoutBox->toPlainText().isEmpty());
+    EXPECT_NE(Form->ReadoutWindow->focusWidget(), readoutBox);
+}
+
+// What the status bar says of a refused entry goes with the next thing the user does.
+TEST_F(FormMainTest, ARefusalLeavesTheStatusBarWithTheNextCommandOrKey)
+{
+    Open();
+    const QString refusal = QStringLiteral("The clipboard holds no text to paste");
+    QGuiApplication::clipboard()->clear();
+    const std::function<void()> unrelated[] = {[this] { Form->CHKHex->click(); },
+        [this] { Form->PMCopy->trigger(); }, [this] { Type(Form->LEDITText, QStringLiteral("e")); }};
+    for (const auto& work : unrelated) {
+        Form->BTNPasteHex->click();
+        ASSERT_EQ(Form->SBMain->currentMessage(), refusal);
+        work();
+        EXPECT_TRUE(Form->SBMain->currentMessage().isEmpty());
+    }
 }
 
 } // namespace

@@ -1,0 +1,127 @@
+#include "ui/ReadoutHighLighter.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QRegularExpression>
+
+namespace {
+
+int Utf8Length(QStringView text)
+{
+    return static_cast<int>(text.toUtf8().size());
+}
+
+// A code at the start of a line, after its indentation, in the notations readouts and notes
+// write: 1-0:1.8.0 before a value in brackets, 1-0:1.8.0*255 before " = ", 1.0.1.8.0.255
+// before the ": " of its name.
+const QRegularExpression& CodeAtStart()
+{
+    static const QRegularExpression code(
+        QStringLiteral(R"(^(\s*)(\d{1,3}(?:[-:.*&]\d{1,3}){1,5})(?=[(: =]|$))"));
+    return code;
+}
+
+// The values after a code: each bracketed value of a text readout, or all after " = " in a
+// binary one.
+const QRegularExpression& Values()
+{
+    static const QRegularExpression values(QStringLiteral(R"(\([^()]*\)| = .*$)"));
+    return values;
+}
+
+} // namespace
+
+TReadoutHighLighter::TReadoutHighLighter(QObject* Owner)
+    : QsciLexerCustom(Owner)
+{ }
+
+void TReadoutHighLighter::SetProblemLines(std::set<int> Lines)
+{
+    FProblemLines = std::move(Lines);
+}
+
+const char* TReadoutHighLighter::language() const
+{
+    return "Kestrune readout";
+}
+
+QString TReadoutHighLighter::description(int style) const
+{
+    switch (style) {
+    case stDefault:
+        return QStringLiteral("Text");
+    case stCode:
+        return QStringLiteral("Code");
+    case stValue:
+        return QStringLiteral("Value");
+    case stProblem:
+        return QStringLiteral("Problem");
+    default:
+        return {};
+    }
+}
+
+// The colours of the result view: bold blue codes, purple values; problems in bold red.
+QColor TReadoutHighLighter::defaultColor(int style) const
+{
+    switch (style) {
+    case stCode:
+        return QColor(0, 0, 255);
+    case stValue:
+        return QColor(128, 0, 128);
+    case stProblem:
+        return QColor(192, 0, 0);
+    default:
+        return QsciLexer::defaultColor(style);
+    }
+}
+
+QFont TReadoutHighLighter::defaultFont(int style) const
+{
+    QFont font = QsciLexer::defaultFont(style);
+    font.setBold(style == stCode || style == stProblem);
+    return font;
+}
+
+void TReadoutHighLighter::styleText(int start, int end)
+{
+    QsciScintilla* view = editor();
+    if (!view)
+        return;
+    const int firstLine
+        = static_cast<int>(view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));
+    const int lastLine = static_cast<int>(view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end));
+    startStyling(static_cast<int>(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine)));
+    for (int line = firstLine; line <= lastLine; ++line)
+        StyleLine(line);
+}
+
+// Styles one whole line, its line break included.
+void TReadoutHighLighter::StyleLine(int Line)
+{
+    const QString text = editor()->text(Line);
+    int unstyled = Utf8Length(text);
+    const auto style = [this, &unstyled](QStringView part, int kind) {
+        const int length = Utf8Length(part);
+        if (length > 0)
+            setStyling(length, kind);
+        unstyled -= length;
+    };
+    if (FProblemLines.contains(Line)) {
+        style(text, stProblem);
+        return;
+    }
+    if (const QRegularExpressionMatch code = CodeAtStart().match(text); code.hasMatch()) {
+        style(code.capturedView(1), stDefault);
+        style(code.capturedView(2), stCode);
+        qsizetype from = code.capturedEnd(2);
+        for (auto values = Values().globalMatch(text, from); values.hasNext();) {
+            const QRegularExpressionMatch value = values.next();
+            style(QStringView(text).mid(from, value.capturedStart() - from), stDefault);
+            style(value.capturedView(), stValue);
+            from = value.capturedEnd();
+        }
+    }
+    if (unstyled > 0)
+        setStyling(unstyled, stDefault);
+}
