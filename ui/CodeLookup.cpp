@@ -5,7 +5,8 @@
 #include "support/Exception.h"
 #include "ui/MediaBox.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -34,11 +35,24 @@ TCodeLookup::TCodeLookup(const TOBISData& Database, QWidget* Parent)
     LBLCode = SelectableLabel(this);
     LBLDescription = SelectableLabel(this);
 
-    auto* form = new QFormLayout(this);
-    form->addRow(tr("&Code:"), EDITCode);
-    form->addRow(tr("&Media A-B:"), EDITMedia);
-    form->addRow(tr("Full code:"), LBLCode);
-    form->addRow(tr("Description:"), LBLDescription);
+    // Two rows, so that the result view above keeps its room: what is typed, then what it is.
+    auto* codeLabel = new QLabel(tr("&Code:"), this);
+    codeLabel->setBuddy(EDITCode);
+    auto* mediaLabel = new QLabel(tr("&Media A-B:"), this);
+    mediaLabel->setBuddy(EDITMedia);
+    LBLCode->setWordWrap(false);
+    auto* grid = new QGridLayout(this);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(codeLabel, 0, 0);
+    grid->addWidget(EDITCode, 0, 1);
+    grid->addWidget(mediaLabel, 0, 2);
+    grid->addWidget(EDITMedia, 0, 3);
+    auto* answer = new QHBoxLayout;
+    answer->setSpacing(2 * LBLCode->fontMetrics().horizontalAdvance(u'M'));
+    answer->addWidget(LBLCode, 0, Qt::AlignTop);
+    answer->addWidget(LBLDescription, 1);
+    grid->addLayout(answer, 1, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
 
     connect(EDITCode, &QLineEdit::textChanged, this, &TCodeLookup::LookUp);
     connect(EDITMedia, &QLineEdit::textChanged, this, &TCodeLookup::LookUp);

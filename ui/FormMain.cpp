@@ -29,6 +29,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
@@ -266,9 +267,30 @@ void TFormMain::CreateLookUpBox()
     MMViewLookUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     MMView->addAction(MMViewLookUp);
     connect(MMViewLookUp, &QAction::triggered, this, [this](bool shown) {
-        if (shown)
-            LookUpBox->EDITCode->setFocus();
+        if (!shown)
+            return;
+        MakeRoomForTheLookUpBox();
+        LookUpBox->EDITCode->setFocus();
     });
+}
+
+// The window grows by the box, as far as the screen lets it, so that the result view keeps the
+// lines it showed.
+void TFormMain::MakeRoomForTheLookUpBox()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    const QRect available = screen()->availableGeometry();
+    const int frame = frameGeometry().height() - height();
+    const int dock = DockLookUp->sizeHint().height()
+        + style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const int grown = std::min(height() + dock, available.height() - frame);
+    if (grown <= height())
+        return;
+    resize(width(), grown);
+    const int overhang = frameGeometry().bottom() - available.bottom();
+    if (overhang > 0)
+        move(x(), std::max(available.top(), y() - overhang));
 }
 
 // A window of its own, since a readout wants room; the View menu brings it up, made the first

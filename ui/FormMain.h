@@ -139,6 +139,7 @@ private:
     void CreateFilterGroup(QWidget* Parent);
     void CreateResultView(QWidget* Parent);
     void CreateLookUpBox();
+    void MakeRoomForTheLookUpBox();
     void CreateReadoutWindow();
     void SetTabOrder();
     void ConnectHandlers();

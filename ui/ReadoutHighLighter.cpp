@@ -115,7 +115,9 @@ void TReadoutHighLighter::StyleLine(int Line)
         style(code.capturedView(1), stDefault);
         style(code.capturedView(2), stCode);
         qsizetype from = code.capturedEnd(2);
-        for (auto values = Values().globalMatch(text, from); values.hasNext();) {
+        // A name below an entry ("1.0.1.8.0.255: ...") has no values, whatever brackets it holds.
+        const bool isName = QStringView(text).mid(from).startsWith(u':');
+        for (auto values = Values().globalMatch(text, from); !isName && values.hasNext();) {
             const QRegularExpressionMatch value = values.next();
             style(QStringView(text).mid(from, value.capturedStart() - from), stDefault);
             style(value.capturedView(), stValue);

@@ -452,6 +452,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormMainLookUpTest,
                 "Manufacturer identification (three letters, e.g. EMH), as SML readouts carry it.")}),
     [](const testing::TestParamInfo<LookUpCase>& tested) { return tested.param.Name; });
 
+// The window grows by the box where the screen has room, so that the results keep their lines.
+TEST_F(FormMainTest, TheLookUpBoxLeavesTheResultViewItsRoom)
+{
+    OpenExposed();
+    QCoreApplication::processEvents();
+    const int before = Form->Editor->height();
+    Form->MMViewLookUp->trigger();
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(Form->DockLookUp->isVisible());
+    EXPECT_GE(Form->Editor->height(), before);
+}
+
 // After a workbook replaced the definitions, the box describes the code from the new ones.
 TEST_F(FormMainTest, TheLookUpFollowsTheDefinitions)
 {
