@@ -93,7 +93,6 @@ TReadoutWindow::TReadoutWindow(const TOBISData& Database, QWidget* Parent)
     EDITReadout->setFont(TResultView::ResultFont());
     EDITReadout->setLineWrapMode(QPlainTextEdit::NoWrap);
     EDITReadout->setTabChangesFocus(true);
-    EDITReadout->viewport()->installEventFilter(this);
     EDITMedia = MediaBox(this);
     auto* mediaLabel = new QLabel(tr("&Media A-B:"), this);
     mediaLabel->setBuddy(EDITMedia);
@@ -148,7 +147,11 @@ TReadoutWindow::TReadoutWindow(const TOBISData& Database, QWidget* Parent)
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] {
         RunHandler(this, [] { ShowHelpPage(HelpPagesFolder() + QStringLiteral("readout.html")); });
     });
+    // The two views take a dragged text themselves: a file is caught before they see it.
     setAcceptDrops(true);
+    for (QObject* target : {static_cast<QObject*>(this), static_cast<QObject*>(EDITReadout->viewport()),
+             static_cast<QObject*>(VIEWAnnotated->viewport())})
+        target->installEventFilter(this);
 }
 
 // The way through the problems, and what to do with the annotation.
@@ -216,13 +219,12 @@ void TReadoutWindow::SaveAnnotation(const QString& FileName) const
         throw Exception(tr("Cannot write \"%1\": %2").arg(FileName, file.errorString()));
 }
 
-// A readout file dragged over the readout box is taken whole, as Open file... takes it, not
-// as the text of its address.
+// A readout file dragged over the window is taken whole, as Open file... takes it, not as the
+// text of its address.
 bool TReadoutWindow::eventFilter(QObject* Watched, QEvent* Event)
 {
     const QEvent::Type type = Event->type();
-    if (Watched == EDITReadout->viewport()
-        && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         auto* drop = static_cast<QDropEvent*>(Event);
         const QString fileName = DraggedFile(drop->mimeData());
         if (!fileName.isEmpty()) {

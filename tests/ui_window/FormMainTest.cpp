@@ -1181,6 +1181,11 @@ TEST_F(FormMainTest, AReadoutFileDroppedOnTheReadoutWindowIsOpened)
     EXPECT_TRUE(readout.EDITReadout->toPlainText().startsWith(QStringLiteral("(sml-damaged.bin: ")))
         << readout.EDITReadout->toPlainText().toStdString();
     EXPECT_TRUE(readout.VIEWAnnotated->Lines().contains(QStringLiteral("    1-0:1.8.0*255 = 283746.5 Wh")));
+
+    // Dropped on the annotation as well.
+    EXPECT_TRUE(DropFile(readout.VIEWAnnotated->viewport(),
+        QStringLiteral(KESTRUNE_SOURCE "/examples/readouts/dlms-ciphered.txt")));
+    EXPECT_TRUE(readout.EDITReadout->toPlainText().startsWith(QStringLiteral("(dlms-ciphered.txt: ")));
 }
 
 // The installed home page of an executable in bin/ is share/kestrune/help/home.html; it opens
