@@ -567,8 +567,8 @@ void TFormMain::AddLogLine(const QString& Line)
 
 // The item count of an earlier search or word list no longer holds once an import starts.
 // The wait cursor shows while the import runs. A workbook replaces every definition held
-// before, also those of the media it has no worksheet for.
-// A file that is not there is told below what the view shows, which stays.
+// before, also those of the media it has no worksheet for. A file that is not there is told
+// below what the view shows, which stays.
 void TFormMain::LoadExcelFile(const QString& FileName)
 {
     StopSearchAsYouType();

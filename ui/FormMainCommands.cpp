@@ -11,6 +11,7 @@
 #include "ui/FormAbout.h"
 #include "ui/LabeledEdit.h"
 #include "ui/ResultView.h"
+#include "ui/SaveLines.h"
 #include "ui/WaitCursor.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QStatusBar>
 
@@ -252,16 +252,9 @@ void TFormMain::MMFileExportClick()
         ExportResults(fileName);
 }
 
-// Written whole or not at all.
 void TFormMain::ExportResults(const QString& FileName) const
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(tr("Cannot create \"%1\": %2").arg(FileName, file.errorString()));
-    for (const QString& line : Editor->Lines())
-        file.write((line + u'\n').toUtf8());
-    if (!file.commit())
-        throw Exception(tr("Cannot write \"%1\": %2").arg(FileName, file.errorString()));
+    SaveLines(Editor->Lines(), FileName);
 }
 
 // The help pages in the program's help window, or the help file in its viewer where the user

@@ -9,6 +9,7 @@
 #include "ui/MediaBox.h"
 #include "ui/ReadoutHighLighter.h"
 #include "ui/ResultView.h"
+#include "ui/SaveLines.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,7 +24,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -207,16 +207,9 @@ void TReadoutWindow::ChooseSaveFile()
         RunHandler(this, [this, fileName] { SaveAnnotation(fileName); });
 }
 
-// Written whole or not at all.
 void TReadoutWindow::SaveAnnotation(const QString& FileName) const
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(tr("Cannot create \"%1\": %2").arg(FileName, file.errorString()));
-    for (const QString& line : VIEWAnnotated->Lines())
-        file.write((line + u'\n').toUtf8());
-    if (!file.commit())
-        throw Exception(tr("Cannot write \"%1\": %2").arg(FileName, file.errorString()));
+    SaveLines(VIEWAnnotated->Lines(), FileName);
 }
 
 // A readout file dragged over the window is taken whole, as Open file... takes it, not as the
