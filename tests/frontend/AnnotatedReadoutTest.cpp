@@ -38,4 +38,30 @@ TEST(AnnotatedReadout, ShowsAHexadecimalSmlFileAsItsElements)
     EXPECT_TRUE(text.Faulty);
 }
 
+// Each line that says the readout is wrong, with its cause: a code that cannot be read and a
+// check that does not hold are damage.
+TEST(AnnotatedReadout, PointsAtTheLinesThatSayTheReadoutIsWrong)
+{
+    const TAnnotatedText text
+        = AnnotateReadout("/ISK5MT382-1000\r\n\r\n1-0:1.8.1(000123.4*kWh)\r\n1-0:1.8.x(5*kWh)\r\n!ABCD\r\n",
+            {}, *EnergyDatabase());
+    std::vector<qsizetype> lines;
+    for (const TFaultLine& fault : text.Faults) {
+        lines.push_back(fault.Line);
+        EXPECT_EQ(fault.Cause, TFaultCause::Damaged);
+    }
+    ASSERT_EQ(lines.size(), 2U) << text.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(text.Lines[lines[0]].contains(QStringLiteral("Cannot read \"1-0:1.8.x\"")));
+    EXPECT_TRUE(text.Lines[lines[1]].contains(QStringLiteral("does not hold")));
+}
+
+TEST(AnnotatedReadout, TellsAMissingKeyFromKeysThatDoNotFit)
+{
+    EXPECT_EQ(FaultCause({TProblemKind::Key, 0, "key needed: no key was given for system title 4B 45"}),
+        TFaultCause::KeyNeeded);
+    EXPECT_EQ(FaultCause({TProblemKind::Key, 0, "the authentication tag does not hold: the keys do not fit"}),
+        TFaultCause::KeysDoNotFit);
+    EXPECT_EQ(FaultCause({TProblemKind::Truncated, 0, "the file ends here"}), TFaultCause::Damaged);
+}
+
 } // namespace
