@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyleOption>
 #include <QTemporaryDir>
@@ -1213,6 +1214,28 @@ TEST_F(FormMainTest, HomePageOpensTheLocalHomePage)
     Paths.emplace(ConfigHome.filePath(QStringLiteral("bin/Kestrune")));
     Form->MMHelpHomePage->trigger();
     EXPECT_EQ(opened, QStringList {homePage});
+}
+
+// F1 in the readout window asks for the readout's own page.
+TEST_F(FormMainTest, HelpInTheReadoutWindowOpensTheReadoutPage)
+{
+    QStringList opened;
+    const auto viewer = std::make_unique<THelpViewer>(HelpPagesFolder(), [&opened](const QString& page) {
+        opened.append(page);
+        return true;
+    });
+    Open();
+    Form->MMViewReadout->trigger();
+    QShortcut* help = nullptr;
+    for (QShortcut* shortcut : Form->ReadoutWindow->findChildren<QShortcut*>()) {
+        if (shortcut->key() == QKeySequence(QKeySequence::HelpContents))
+            help = shortcut;
+    }
+    ASSERT_NE(help, nullptr);
+    emit help->activated();
+    EXPECT_EQ(Messages,
+        QStringList({QStringLiteral("The help page %1 is missing")
+                         .arg(HelpPagesFolder() + QStringLiteral("readout.html"))}));
 }
 
 TEST_F(FormMainTest, AboutShowsTheAboutBoxModallyAndReleasesIt)
