@@ -28,8 +28,9 @@ shoot() { # scale, picture
   sleep 2
   wmctrl -i -r "$id" -e 0,0,0,-1,-1
   sleep 0.5
-  # The text box is the seventh control of the Filter group.
-  xdotool windowactivate --sync "$id" key --delay 50 Tab Tab Tab Tab Tab Tab
+  # From field A, where the cursor starts, the text box comes after the other five fields, Hex
+  # and the three buttons.
+  xdotool windowactivate --sync "$id" key --delay 50 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
   xdotool type --delay 30 "energy"
   xdotool key Return
   sleep 2
