@@ -429,6 +429,17 @@ TEST(BuiltInData, DifferentDefinitionsHaveDifferentDescriptions)
     }
 }
 
+// Gas repeats the rows that every media has with the name of the media: every gas description,
+// its own and those of the Abstract sheet alike, begins with it.
+TEST(BuiltInData, EveryGasDescriptionBeginsWithTheMedia)
+{
+    constexpr TMediaNr Gas = 7;
+    for (const auto& item : BuiltIn().AllMediaData[Gas]->Items) {
+        const TOBISCode code = LowestCode(*item);
+        EXPECT_TRUE(BuiltInIndex().Describe(code).startsWith(u"Gas. ")) << Dotted(code);
+    }
+}
+
 // A note on the use a companion standard (DSMR, e-MUCS, SML) makes of a code names the code as
 // that standard writes it, and belongs to that media and channel only; "n" stands for any M-Bus
 // channel.
