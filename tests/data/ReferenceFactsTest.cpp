@@ -530,12 +530,24 @@ TEST(ReferenceFacts, ElectricityGeneralPurposeObjects)
         {"1.0.0.10.3.255", {"line reactance losses", "Xs"}},
         {"1.0.0.11.1.255", {"measurement algorithm", "active power"}},
         {"1.0.0.11.7.255", {"measurement algorithm", "power factor"}},
+    });
+}
+
+// Averages per recording interval and limits of electricity: E the rate, or the harmonic of voltages
+// and currents; F the number of a threshold or a past billing period.
+TEST(ReferenceFacts, ElectricityAveragesAndLimits)
+{
+    ExpectFacts({
         {"1.0.1.49.0.255", {"active power+", "average for recording interval 1"}},
         {"1.0.1.50.2.255", {"average for recording interval 2", "rate 2"}},
         {"1.0.1.35.1.255", {"over limit threshold", "rate 1"}},
         {"1.0.1.31.0.2", {"under limit threshold", "threshold number 2"}},
         {"1.0.1.32.0.3", {"under limit occurrence counter", "historical value of billing period 3"}},
         {"1.0.32.35.3.255", {"L1 voltage", "over limit threshold", "harmonic 3"}},
+        {"1.0.31.33.5.2",
+            {"L1 current", "under limit duration", "harmonic 5", "historical value of billing period 2"}},
+        {"1.0.32.32.2.1", {"L1 voltage", "voltage dip class 2", "historical value of billing period 1"}},
+        {"1.0.12.39.0.1", {"missing threshold", "threshold number 1"}},
     });
 }
 
@@ -559,6 +571,8 @@ TEST(ReferenceFacts, AbstractInstances)
         {"0.0.23.2.0.255", {"twisted pair", "fatal error"}},
         {"0.0.24.8.1.255", {"M-Bus port setup", "instance 2"}},
         {"0.0.33.0.0.255", {"HS-PLC", "MAC setup"}},
+        {"0.0.21.0.4.255", {"list of configurable meter data"}},
+        {"0.0.21.0.5.255", {"additional readout profile 1"}},
         {"0.0.43.2.1.255", {"data protection", "instance 1."}},
         {"0.0.44.1.0.255", {"function control"}},
         {"0.0.43.0.1.255", {"security setup", "instance 1."}, {"instance 2"}},
