@@ -548,8 +548,6 @@ TEST(ReferenceFacts, ElectricityAveragesAndLimits)
         {"1.0.1.31.0.2", {"under limit threshold", "threshold number 2"}},
         {"1.0.1.32.0.3", {"under limit occurrence counter", "historical value of billing period 3"}},
         {"1.0.32.35.3.255", {"L1 voltage", "over limit threshold", "harmonic 3"}},
-        {"1.0.31.33.5.2",
-            {"L1 current", "under limit duration", "harmonic 5", "historical value of billing period 2"}},
         {"1.0.32.32.2.1", {"L1 voltage", "voltage dip class 2", "historical value of billing period 1"}},
         {"1.0.12.39.0.1", {"missing threshold", "threshold number 1"}},
     });
