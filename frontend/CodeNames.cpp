@@ -91,6 +91,8 @@ void TCodeNames::Describe(const TOBISData& database, const TCodeSelection& codes
         TCodeName name;
         name.FullCode = TOBISData::OBISCodeToOBISStr(code);
         name.Notes = ManufacturerNotes(code);
+        if (QString use = ReadoutUseText(ToCodeGroups(code)); !use.isEmpty())
+            name.Notes.append(std::move(use));
         try {
             if (std::optional<QString> description = database.FindOBISText(code))
                 name.Description = std::move(*description);

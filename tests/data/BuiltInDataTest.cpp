@@ -41,7 +41,9 @@ const std::vector<KnownCode> WellKnownCodes {// Abstract
     KnownCode {"0.0.1.0.0.255", "Clock.", "8"}, KnownCode {"0.0.1.0.2.255", "Clock. Instance 3.", "8"},
     KnownCode {"0.0.0.1.0.255", "Billing period counter (billing period scheme 1).", "[1,3]"},
     KnownCode {"0.0.0.1.2.7",
-        "Time stamp of a past billing period (billing period scheme 1). Billing period 7.", "[1,3]"},
+        "Time stamp of a past billing period (billing period scheme 1). Historical value of billing period "
+        "7.",
+        "[1,3]"},
     KnownCode {"0.0.10.0.5.255", "Script table. Further script table, E = 5.", "9"},
     KnownCode {"0.0.15.0.0.255", "Single action schedule. End of billing period.", "22"},
     KnownCode {"0.0.16.2.0.255", "Parameter monitor.", "65"},
@@ -166,7 +168,7 @@ const std::vector<NamedCode> AbstractCodes {
     NamedCode {"0.1.24.9.0.255", {"M-Bus diagnostic"}, "77"},
     NamedCode {"0.1.24.3.0.255", {"M-Bus master profile", "DSMR 2.2", "gas meter"}, "7"},
     NamedCode {"0.2.24.3.1.255", {"M-Bus master profile", "Instance 2"}, "7"},
-    NamedCode {"0.1.24.4.1.255", {"M-Bus disconnect control", "DSMR 2.2", "gas valve"}, "70"},
+    NamedCode {"0.1.24.4.0.255", {"M-Bus disconnect control", "DSMR P1", "valve"}, "70"},
     NamedCode {"0.1.24.5.0.255", {"M-Bus control log"}, "7"},
     NamedCode {"0.3.24.2.1.255", {"M-Bus channel 3", "M-Bus master value"}, "4"},
     NamedCode {"0.1.31.0.0.255", {"Wireless M-Bus", "mode Q"}, "73"},
@@ -216,7 +218,7 @@ const std::vector<NamedCode> AbstractCodes {
     NamedCode {"0.0.98.1.0.101", {"Data of billing period", "Most recent billing periods: 1"}, "7"},
     NamedCode {
         "0.0.98.1.0.255", {"Data of billing period", "Billing period scheme 1", "e-MUCS", "13 months"}, "7"},
-    NamedCode {"0.0.98.2.0.4", {"Billing period scheme 2", "Billing period 4"}, "7"},
+    NamedCode {"0.0.98.2.0.4", {"Billing period scheme 2", "Historical value of billing period 4"}, "7"},
     NamedCode {"0.0.99.98.1.255", {"Event log", "Instance 2"}, "7"},
     NamedCode {"0.0.99.99.0.255", {"Certification data log"}, "7"}};
 
@@ -235,16 +237,16 @@ const std::vector<NamedCode> ElectricityCodes {NamedCode {"1.0.0.0.0.255", {"Ele
     NamedCode {"1.3.0.2.8.255", {"Active firmware signature", "DSMR P1", "version"}, "1"},
     NamedCode {"1.0.0.3.3.255", {"Active energy constant of the pulse output"}, "[1,3]"},
     NamedCode {"1.0.0.4.3.255", {"Voltage transformer ratio, numerator"}, "[1,3]"},
-    NamedCode {"1.0.0.5.2.255", {"Threshold values", "Demand limit 2"}, "[1,3]"},
+    NamedCode {"1.0.0.5.2.3", {"Threshold values", "Demand limit for rate 3"}, "[3-4]"},
     NamedCode {"1.0.0.6.0.255", {"Nominal voltage"}, "[1,3]"},
     NamedCode {"1.0.0.7.1.255", {"Reactive energy input pulse constant"}, "[1,3]"},
     NamedCode {"1.0.0.8.4.255", {"Recording interval 1 of the load profile"}, "[1,3]"},
     NamedCode {"1.0.0.9.6.255", {"Time of the last reset"}, "[1,3]"},
     NamedCode {"1.0.0.9.11.255", {"Clock time shift limit"}, "[1,3]"},
     NamedCode {"1.0.0.9.4.255", {"Time entries", "Entry 4"}, "[1,3]"},
-    NamedCode {"1.0.0.10.0.255", {"Transformer and line loss coefficients", "Entry 0"}, "[1,3]"},
-    NamedCode {"1.0.0.11.1.255", {"Measurement methods", "Entry 1"}, "[1,3]"},
-    NamedCode {"1.0.0.6.5.255", {"Nominal values", "Entry 5"}, "[1,3]"},
+    NamedCode {"1.0.0.10.4.255", {"Transformer and line loss coefficients", "Entry 4"}, "[1,3]"},
+    NamedCode {"1.0.0.11.8.255", {"Measurement methods", "Entry 8"}, "[1,3]"},
+    NamedCode {"1.0.0.6.6.255", {"Nominal values", "Entry 6"}, "[1,3]"},
     NamedCode {"1.0.1.5.0.255", {"Active power+", "Last average 1"}, "3"},
     NamedCode {"1.0.1.6.1.255", {"Active power+", "Maximum 1", "Rate 1"}, "4"},
     NamedCode {"1.0.1.6.0.126", {"Maximum 1", "An unspecified number of most recent billing periods"}, "4"},
@@ -265,7 +267,7 @@ const std::vector<NamedCode> ElectricityCodes {NamedCode {"1.0.0.0.0.255", {"Ele
     NamedCode {"1.0.52.36.0.255",
         {"L2 Voltage", "Over limit occurrence counter", "(1-0:52.36.0)", "voltage swells"}, "3"},
     NamedCode {"1.0.72.7.3.255", {"L3 Voltage", "Harmonic 3"}, "3"},
-    NamedCode {"1.0.81.7.4.255", {"Phase angle between U(L1) and I(L1)"}, "3"},
+    NamedCode {"1.0.81.7.4.255", {"Phase angle I(L1) - U(L1)"}, "3"},
     NamedCode {"1.0.83.8.3.255", {"Transformer and line losses", "Sum Li Active line losses (OLA)"}, "3"},
     NamedCode {"1.0.91.7.0.255", {"L0 Current (neutral)"}, "3"},
     NamedCode {"1.0.98.1.0.255", {"Data of billing period", "Billing period scheme 1"}, "7"},
@@ -328,10 +330,11 @@ const std::vector<NamedCode> OtherMediaCodes {
     NamedCode {"7.0.53.0.0.255", {"Compressibility factor"}, "3"},
     NamedCode {"7.0.54.0.0.255", {"Superior calorific value"}, "3"},
     NamedCode {"7.0.70.10.0.255", {"Natural gas analysis", "Superior Wobbe index"}, "3"},
-    NamedCode {"7.0.99.1.0.255", {"Load profile with recording interval 1"}, "7"},
+    NamedCode {"7.0.99.1.4.255", {"Load profile with recording interval 1"}, "7"},
     NamedCode {"7.0.98.1.0.255", {"Data of billing period"}, "7"},
     NamedCode {"7.0.97.97.0.255", {"Error register 1"}, "1"},
-    NamedCode {"6.0.0.1.2.3", {"Time stamp of a past billing period", "Billing period 3"}, "[1,3]"},
+    NamedCode {"6.0.0.1.2.3", {"Time stamp of a past billing period", "Historical value of billing period 3"},
+        "[1,3]"},
     NamedCode {"8.0.1.0.0.1", {"Cold water", "Accumulated volume", "billing period 1"}, "3"},
     NamedCode {"9.0.3.5.0.255", {"Hot water", "Flow temperature", "Maximum of value"}, "3"}};
 
@@ -423,6 +426,17 @@ TEST(BuiltInData, DifferentDefinitionsHaveDifferentDescriptions)
             EXPECT_TRUE(added) << Dotted(code) << " and " << Dotted(earlier->second) << ": "
                                << earlier->first.toStdString();
         }
+    }
+}
+
+// Gas repeats the rows that every media has with the name of the media: every gas description,
+// its own and those of the Abstract sheet alike, begins with it.
+TEST(BuiltInData, EveryGasDescriptionBeginsWithTheMedia)
+{
+    constexpr TMediaNr Gas = 7;
+    for (const auto& item : BuiltIn().AllMediaData[Gas]->Items) {
+        const TOBISCode code = LowestCode(*item);
+        EXPECT_TRUE(BuiltInIndex().Describe(code).startsWith(u"Gas. ")) << Dotted(code);
     }
 }
 

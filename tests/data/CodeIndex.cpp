@@ -35,16 +35,22 @@ TCodeIndex::TCodeIndex(const TOBISData& database)
             continue;
         for (const auto& item : media->Items) {
             const TValue& fieldC = item->Values.GetValue(TColumn::C);
+            const TValue& fieldD = item->Values.GetValue(TColumn::D);
             for (int c = 0; c < 256; ++c) {
                 if (!fieldC.HasElement(static_cast<quint8>(c)))
                     continue;
                 std::unique_ptr<TGroup>& group = FGroups[m][static_cast<std::size_t>(c)];
                 if (!group) {
                     group = std::make_unique<TGroup>();
-                    CopyTables(*media, group->Definitions);
+                    group->Tables = std::make_unique<TOBISMediaData>();
+                    CopyTables(*media, *group->Tables);
                 }
-                group->Definitions.Items.push_back(item->Clone());
-                group->Originals.push_back(item.get());
+                const auto position = static_cast<std::uint32_t>(group->Definitions.size());
+                group->Definitions.push_back(item.get());
+                for (int d = 0; d < 256; ++d) {
+                    if (fieldD.HasElement(static_cast<quint8>(d)))
+                        group->ByD[static_cast<std::size_t>(d)].push_back(position);
+                }
             }
         }
     }
@@ -61,19 +67,25 @@ const TOBISItemData* TCodeIndex::FirstMatch(const TOBISCode& code) const
     const TGroup* group = GroupOf(code);
     if (!group)
         return nullptr;
-    for (std::size_t i = 0; i < group->Definitions.Items.size(); ++i) {
-        if (group->Definitions.Items[i]->Match(code))
-            return group->Originals[i];
+    for (const std::uint32_t position : group->ByD[code[TColumn::D]]) {
+        if (group->Definitions[position]->Match(code))
+            return group->Definitions[position];
     }
     return nullptr;
 }
 
 QString TCodeIndex::Describe(const TOBISCode& code) const
 {
-    const TGroup* group = GroupOf(code);
-    if (!group)
-        return QStringLiteral("Not found %1").arg(TOBISData::OBISCodeToOBISStr(code));
-    return group->Definitions.GetOBISText(code);
+    const TOBISItemData* item = FirstMatch(code);
+    if (!item)
+        return TOBISData::NotFoundText(code);
+    // The definition found, alone in a list with the media's tables, is described as the whole
+    // list describes the code.
+    TOBISMediaData& alone = *GroupOf(code)->Tables;
+    alone.Items.push_back(item->Clone());
+    const QString description = alone.GetOBISText(code);
+    alone.Items.clear();
+    return description;
 }
 
 TOBISCode LowestCode(const TOBISItemData& item)

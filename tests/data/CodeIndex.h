@@ -3,13 +3,15 @@
 #include "obisdata/Model.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 // Finds the definition that describes a code without walking a whole media list: the
-// definitions are kept by media and by value of field C, each group in list order and with the
-// media's tables, so a code is described by its group exactly as by the whole list. The checks
-// that look up the edges of every definition run in seconds instead of minutes this way.
+// definitions are kept by media and by value of field C, in list order, and within such a group
+// by value of field D, so a code is looked for among the definitions that cover its C and D only
+// and found as the whole list finds it. The checks that look up the edges of every definition run
+// in seconds instead of minutes this way.
 class TCodeIndex
 {
 public:
@@ -21,11 +23,14 @@ public:
     QString Describe(const TOBISCode& code) const;
 
 private:
-    // The definitions of one media that cover one value of C: copies, with the originals.
+    // The definitions of one media that cover one value of C, in list order, and for each value
+    // of D the positions of those that cover it. The copy of the media's tables describes the
+    // definition found, alone in its list.
     struct TGroup
     {
-        TOBISMediaData Definitions;
-        std::vector<const TOBISItemData*> Originals;
+        std::vector<const TOBISItemData*> Definitions;
+        std::array<std::vector<std::uint32_t>, 256> ByD;
+        std::unique_ptr<TOBISMediaData> Tables;
     };
 
     const TGroup* GroupOf(const TOBISCode& code) const;

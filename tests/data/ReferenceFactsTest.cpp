@@ -83,7 +83,7 @@ TEST(ReferenceFacts, GasQuantities)
         {"7.0.70.60.0.255", {"natural gas analysis"}},
         {"7.0.97.97.0.255", {"error register"}},
         {"7.0.98.1.0.255", {"data of billing period"}},
-        {"7.0.99.1.0.255", {"load profile"}},
+        {"7.0.99.1.4.255", {"load profile"}},
         {"7.128.1.0.0.255", {"manufacturer-specific"}},
         {"7.0.128.0.0.255", {"manufacturer-specific"}},
         {"7.0.3.0.128.255", {"manufacturer-specific"}},
@@ -159,9 +159,10 @@ TEST(ReferenceFacts, GasRatesAndBillingPeriods)
         {"7.0.13.2.3.255", {"rate 3"}},
         {"7.0.13.2.12.255", {"rate 12"}},
         {"7.0.23.2.2.255", {"rate 2"}},
-        {"7.0.13.29.0.5", {"billing period 5"}},
+        {"7.0.13.29.0.5", {"historical value of billing period 5"}},
         {"7.0.13.26.1.3", {"historical index", "rate 1", "billing period 3"}},
-        {"7.0.3.2.0.3", {}, {"historical value", "index at base conditions"}},
+        {"7.0.3.2.0.3", {"index at base conditions", "historical value of billing period 3"},
+            {"current value"}},
     });
 }
 
@@ -438,12 +439,14 @@ TEST(ReferenceFacts, GasServiceEntriesListsAndProfiles)
         {"7.0.98.3.0.255", {"data of billing period", "scheme 3"}},
         {"7.0.98.4.0.255", {"data of billing period", "scheme 4"}},
         {"7.0.98.11.0.255", {"event-triggered billing"}},
-        {"7.0.99.1.0.255", {"load profile", "recording interval 1"}},
-        {"7.0.99.2.0.255", {"load profile", "recording interval 2"}},
-        {"7.0.99.3.0.255", {"profile of maxima", "recording interval 1"}, {"test"}},
-        {"7.0.99.4.0.255", {"profile of maxima", "recording interval 2"}},
+        {"7.0.99.1.4.255", {"load profile", "recording interval 1"}, {"instance"}},
+        {"7.0.99.2.4.255", {"load profile", "recording interval 2"}, {"instance"}},
+        {"7.0.99.3.4.255", {"profile of maxima", "recording interval 1"}, {"test", "instance"}},
+        {"7.0.99.4.4.255", {"profile of maxima", "recording interval 2"}, {"instance"}},
         {"7.0.99.43.0.255", {"profile", "flow rate"}},
         {"7.0.99.41.16.255", {"profile", "absolute temperature"}},
+        {"7.0.99.53.0.255", {"profile of the compressibility factor", "value at metering conditions"},
+            {"data profile"}},
         {"7.10.99.33.17.255", {"profile", "forward absolute energy"}},
         {"7.0.99.98.1.255", {"event log"}},
         {"7.0.99.99.0.255", {"certification data log"}},
@@ -453,6 +456,165 @@ TEST(ReferenceFacts, GasServiceEntriesListsAndProfiles)
         {"7.0.99.99.4.255", {"load profile", "1 month"}},
         {"0.1.24.2.1.255", {"DSMR", "gas delivered"}},
         {"0.0.94.39.0.255", {"country-specific", "Italy"}},
+    });
+}
+
+// Gas profiles (C = 99): the load profiles and the profiles of maxima sit at E = 4 only; every
+// other E of 99.1..4 and every code 99.C'.D' is the profile of one quantity, C' in D and its
+// processing D' in E, named as the index, flow rate and process value rows name it.
+TEST(ReferenceFacts, GasProfilesOfOneQuantity)
+{
+    ExpectFacts({
+        {"7.0.99.3.0.255", {"profile of the forward absolute meter volume", "index at metering conditions"},
+            {"gas. profile of maxima", "instance"}},
+        {"7.0.99.3.2.255", {"profile of the forward absolute meter volume", "index at base conditions"}},
+        {"7.0.99.1.0.255", {"profile of the forward undisturbed meter volume"},
+            {"gas. load profile", "instance"}},
+        {"7.0.99.2.9.255", {"profile of the forward disturbed meter volume", "last period"},
+            {"gas. load profile"}},
+        {"7.0.99.4.2.255", {"profile of the reverse undisturbed meter volume", "base conditions"},
+            {"maxima"}},
+        {"7.0.99.13.2.255", {"profile of the forward absolute converter volume", "index at base conditions"}},
+        {"7.0.99.43.19.255",
+            {"profile of the flow rate", "last average over averaging period 1", "metering conditions"},
+            {"processing D"}},
+        {"7.0.99.41.16.255",
+            {"profile of the absolute temperature", "current interval of process interval 1",
+                "base conditions"},
+            {"processing D"}},
+        {"7.0.99.53.0.255", {"profile of the compressibility factor", "value at metering conditions"},
+            {"data profile"}},
+        {"7.10.99.33.17.255",
+            {"profile of the forward absolute energy", "measurement period 2", "last period",
+                "base conditions"}},
+    });
+}
+
+// Stored values of the gas indexes: every index, index difference and maximum of a past billing
+// period F (0..99) or of the most recent F - 100 periods (101..126) is named as its current value is.
+TEST(ReferenceFacts, GasStoredValues)
+{
+    ExpectFacts({
+        {"7.0.13.30.0.1",
+            {"converter volume", "index difference", "last period", "historical value of billing period 1"},
+            {"processing D", "classification"}},
+        {"7.0.13.51.2.5",
+            {"maximum", "measurement period 1", "rate 2", "historical value of billing period 5"},
+            {"processing D", "classification"}},
+        {"7.0.3.24.0.101", {"historical index", "billing period 1", "most recent billing periods: 1"}},
+        {"7.0.3.9.0.126", {"index difference", "an unspecified number of most recent billing periods"}},
+        {"7.0.13.2.1.12", {"index at base conditions", "rate 1", "historical value of billing period 12"},
+            {"value F", "current value"}},
+    });
+}
+
+// General purpose objects of electricity (C = 0) named as the object list names them.
+TEST(ReferenceFacts, ElectricityGeneralPurposeObjects)
+{
+    ExpectFacts({
+        {"1.0.0.0.255.255", {"complete electricity ID"}},
+        {"1.0.0.3.6.255", {"volt-squared hours", "metrological LED"}},
+        {"1.0.0.3.9.255", {"ampere-squared hours", "pulse output"}},
+        {"1.0.0.5.1.2", {"demand limit 2"}},
+        {"1.0.0.5.2.3", {"demand limit", "rate 3"}},
+        {"1.0.0.5.2.255", {}, {"demand limit 2"}},
+        {"1.0.0.6.5.255", {"reference voltage", "auxiliary power supply"}},
+        {"1.0.0.7.3.255", {"input pulse constant", "volt-squared hours"}},
+        {"1.0.0.7.5.255", {"input pulse constant", "unitless"}},
+        {"1.0.0.7.10.255", {"input pulse constant", "active energy", "export"}},
+        {"1.0.0.7.12.255", {"input pulse constant", "apparent energy", "export"}},
+        {"1.0.0.8.7.255", {"billing period 2"}},
+        {"1.0.0.8.8.255", {"measurement period", "harmonics"}},
+        {"1.0.0.9.12.255", {"reset lockout time", "scheme 1"}, {"entry"}},
+        {"1.0.0.9.13.255", {"time since the end of the last billing period", "scheme 2"}},
+        {"1.0.0.9.16.255", {"reset lockout time", "scheme 2"}},
+        {"1.0.0.10.0.255", {"magnetic losses", "Xm"}},
+        {"1.0.0.10.1.255", {"iron losses", "RFe"}},
+        {"1.0.0.10.2.255", {"line resistance losses", "RCu"}},
+        {"1.0.0.10.3.255", {"line reactance losses", "Xs"}},
+        {"1.0.0.11.1.255", {"measurement algorithm", "active power"}},
+        {"1.0.0.11.7.255", {"measurement algorithm", "power factor"}},
+    });
+}
+
+// Averages per recording interval and limits of electricity: E the rate, or the harmonic of voltages
+// and currents; F the number of a threshold or a past billing period.
+TEST(ReferenceFacts, ElectricityAveragesAndLimits)
+{
+    ExpectFacts({
+        {"1.0.1.49.0.255", {"active power+", "average for recording interval 1"}},
+        {"1.0.1.50.2.255", {"average for recording interval 2", "rate 2"}},
+        {"1.0.1.35.1.255", {"over limit threshold", "rate 1"}},
+        {"1.0.1.31.0.2", {"under limit threshold", "threshold number 2"}},
+        {"1.0.1.32.0.3", {"under limit occurrence counter", "historical value of billing period 3"}},
+        {"1.0.32.35.3.255", {"L1 voltage", "over limit threshold", "harmonic 3"}},
+        {"1.0.32.32.2.1", {"L1 voltage", "voltage dip class 2", "historical value of billing period 1"}},
+        {"1.0.12.39.0.1", {"missing threshold", "threshold number 1"}},
+    });
+}
+
+// Abstract objects beyond the first instance, and instances numbered as the object list numbers
+// them: E itself for security setups and their invocation counters, data protection, image
+// transfers and compact data; E + 1 elsewhere; E = 128..254 is the manufacturers'.
+TEST(ReferenceFacts, AbstractInstances)
+{
+    ExpectFacts({
+        {"0.0.11.0.1.255", {"special days table", "instance 2"}},
+        {"0.0.12.0.3.255", {"schedule", "instance 4"}},
+        {"0.0.13.0.1.255", {"activity calendar", "instance 2"}},
+        {"0.0.10.1.1.255",
+            {"script table", "end of billing period", "implementation-specific", "instance 2"}},
+        {"0.0.15.2.0.255", {"single action schedule", "end of billing period", "implementation-specific"}},
+        {"0.0.30.0.1.255", {"ZigBee SAS startup", "instance 2"}},
+        {"0.0.19.11.0.255", {"payment metering", "credit 2"}},
+        {"0.0.19.50.1.255", {"payment metering", "maximum credit limit"}},
+        {"0.0.19.50.2.255", {"payment metering", "maximum vend limit"}},
+        {"0.0.23.1.0.255", {"twisted pair", "MAC address"}},
+        {"0.0.23.2.0.255", {"twisted pair", "fatal error"}},
+        {"0.0.24.8.1.255", {"M-Bus port setup", "instance 2"}},
+        {"0.0.33.0.0.255", {"HS-PLC", "MAC setup"}},
+        {"0.0.21.0.4.255", {"list of configurable meter data"}},
+        {"0.0.1.1.1.255", {"unix time", "instance 2"}},
+        {"0.0.1.2.3.255", {"high-resolution clock", "instance 4"}},
+        {"0.0.16.1.12.255", {}, {"alarm monitor"}},
+        {"0.0.24.2.200.255", {"manufacturer-specific"}, {"value 201"}},
+        {"0.0.65.16.3.255", {"utility table", "manufacturer table"}},
+        {"0.0.127.0.0.255", {"inactive object"}},
+        {"7.0.127.1.2.3", {"gas.", "inactive object"}},
+        {"0.0.21.0.5.255", {"additional readout profile 1"}},
+        {"0.0.43.2.1.255", {"data protection", "instance 1."}},
+        {"0.0.44.1.0.255", {"function control"}},
+        {"0.0.43.0.1.255", {"security setup", "instance 1."}, {"instance 2"}},
+        {"0.0.43.1.2.255", {"invocation counter", "security setup 0-0:43.0.2"}, {"instance 3"}},
+        {"0.0.44.0.1.255", {"image transfer", "instance 1."}, {"instance 2"}},
+        {"0.0.66.0.1.255", {"compact data", "instance 1."}, {"instance 2"}},
+        {"0.0.1.0.130.255", {"manufacturer-specific"}, {"clock", "instance"}},
+        {"0.0.16.2.200.255", {"manufacturer-specific"}, {"instance"}},
+    });
+}
+
+// One wording per meaning: a past billing period, a rate of gas, the direction of a phase angle.
+TEST(ReferenceFacts, OneWordingPerMeaning)
+{
+    ExpectFacts({
+        {"7.0.13.2.12.5", {"rate 12", "historical value of billing period 5"}, {"classification"}},
+        {"7.0.3.5.12.255", {"rate 12"}, {"classification"}},
+        {"7.0.0.1.8.3", {"time stamp", "historical value of billing period 3"}},
+        {"0.0.0.1.2.7", {"time stamp", "historical value of billing period 7"}},
+        {"1.0.81.7.1.255", {"U(L2) - U(L1)"}, {"between"}},
+        {"1.0.81.7.10.255", {"U(L1) - U(L2)"}, {"between"}},
+        {"1.0.81.7.40.255", {"U(L1) - I(L1)"}},
+        {"7.0.96.1.0.255", {"gas.", "device ID 1"}},
+        {"7.0.99.98.1.255", {"gas.", "event log"}},
+    });
+}
+
+// Notes on the uses of the companion standards, where their sources confirm them.
+TEST(ReferenceFacts, CompanionStandardNotes)
+{
+    ExpectFacts({
+        {"0.0.17.0.0.255", {"limiter", "DSMR P1 (0-0:17.0.0)", "threshold"}},
+        {"0.1.24.4.1.255", {"M-Bus disconnect control", "instance 2"}, {"DSMR"}},
     });
 }
 
@@ -610,7 +772,7 @@ TEST(ReferenceFacts, ErrorsListsProfilesAndIdentifiers)
         {"0.0.97.98.19.255", {"alarm filter 10"}},
         {"0.0.97.98.20.255", {"alarm descriptor 1"}},
         {"0.0.97.98.255.255", {"alarm register profile"}},
-        {"0.0.98.1.0.5", {"data of billing period", "scheme 1", "billing period 5"}},
+        {"0.0.98.1.0.5", {"data of billing period", "scheme 1", "historical value of billing period 5"}},
         {"0.0.98.1.0.103", {"data of billing period", "most recent billing periods: 3"}},
         {"0.0.98.1.0.126", {"unspecified number"}},
         {"1.0.98.2.0.255", {"data of billing period", "scheme 2"}},

@@ -64,4 +64,18 @@ TEST(AnnotatedReadout, TellsAMissingKeyFromKeysThatDoNotFit)
     EXPECT_EQ(FaultCause({TProblemKind::Truncated, 0, "the file ends here"}), TFaultCause::Damaged);
 }
 
+// The codes that identify the meter say what they hold in a readout, beside what the database says.
+TEST(AnnotatedReadout, SaysWhatTheCodesThatIdentifyTheMeterHold)
+{
+    auto database = std::make_unique<TOBISData>();
+    AddLines(*database, 1, {",1,0-64,96,1,0-9,255,,Metering point ID,,,,1,,"});
+    const TAnnotatedText text = AnnotateReadout("1-0:96.1.0(31323334)\n1-1:96.1.1(4B)\n", {}, *database);
+    EXPECT_EQ(text.Lines,
+        (QStringList {"1-0:96.1.0(31323334)", "    1.0.96.1.0.255: Metering point ID",
+            "    in SML files and DLMS/COSEM pushes: the device ID (serial number) of the meter that sent "
+            "them",
+            "    spells \"1234\"", "1-1:96.1.1(4B)", "    1.1.96.1.1.255: Metering point ID",
+            "    in Kamstrup's DLMS/COSEM pushes (HAN port): the meter type", "    spells \"K\""}));
+}
+
 } // namespace
