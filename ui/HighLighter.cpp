@@ -40,7 +40,7 @@ QStringView WithoutLineBreak(QStringView line)
 } // namespace
 
 THighLighter::THighLighter(QObject* Owner)
-    : QsciLexerCustom(Owner)
+    : TLineLexer(Owner)
 {
     FAttributes = {
         MakeAttribute("Comment", true, QColor(0, 0, 255), aiComment),
@@ -304,19 +304,6 @@ QFont THighLighter::defaultFont(int style) const
     if (const THighlighterAttribute* attribute = Attribute(style))
         font.setBold(attribute->Bold);
     return font;
-}
-
-void THighLighter::styleText(int start, int end)
-{
-    QsciScintilla* view = editor();
-    if (!view)
-        return;
-    const int firstLine
-        = static_cast<int>(view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));
-    const int lastLine = static_cast<int>(view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end));
-    startStyling(start);
-    for (int line = firstLine; line <= lastLine; ++line)
-        StyleLine(line);
 }
 
 // Styles one line of the view, starting in the range stored with the line before it, and

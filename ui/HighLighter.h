@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Qsci/qscilexercustom.h>
+#include "ui/LineLexer.h"
 
 #include <QColor>
 #include <QString>
@@ -50,7 +50,7 @@ struct THighlighterAttribute
 // The scanner works one line at a time: SetLine, then Next until GetEol, asking for each
 // token's kind and attribute. The range state carries a "(*" comment or a "{" at the very end
 // of a line over to the next line; in the result view it is kept per line as the line state.
-class THighLighter : public QsciLexerCustom
+class THighLighter : public TLineLexer
 {
 public:
     explicit THighLighter(QObject* Owner = nullptr);
@@ -89,7 +89,6 @@ public:
     QColor defaultColor(int style) const override;
     using QsciLexer::defaultFont;
     QFont defaultFont(int style) const override;
-    void styleText(int start, int end) override;
 
 private:
     enum TAttributeIndex { aiComment, aiIdentifier, aiKey1, aiKey2, aiKey3, aiSpace, aiString };
@@ -104,7 +103,7 @@ private:
     void PasStyleCommentProc();
     void RestOfLineCommentProc();
     const THighlighterAttribute* Attribute(int Style) const;
-    void StyleLine(int Line);
+    void StyleLine(int Line) override;
 
     QString FLine;
     qsizetype FLineLen = 0;

@@ -32,7 +32,7 @@ const QRegularExpression& Values()
 } // namespace
 
 TReadoutHighLighter::TReadoutHighLighter(QObject* Owner)
-    : QsciLexerCustom(Owner)
+    : TLineLexer(Owner)
 { }
 
 void TReadoutHighLighter::SetProblemLines(std::set<int> Lines)
@@ -81,19 +81,6 @@ QFont TReadoutHighLighter::defaultFont(int style) const
     QFont font = QsciLexer::defaultFont(style);
     font.setBold(style == stCode || style == stProblem);
     return font;
-}
-
-void TReadoutHighLighter::styleText(int start, int end)
-{
-    QsciScintilla* view = editor();
-    if (!view)
-        return;
-    const int firstLine
-        = static_cast<int>(view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));
-    const int lastLine = static_cast<int>(view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end));
-    startStyling(static_cast<int>(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine)));
-    for (int line = firstLine; line <= lastLine; ++line)
-        StyleLine(line);
 }
 
 // Styles one whole line, its line break included.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Qsci/qscilexercustom.h>
+#include "ui/LineLexer.h"
 
 #include <QColor>
 
@@ -10,7 +10,7 @@
 // code patterns, values with their units in the colour of quoted texts, and the lines that say
 // the readout is wrong in red. Which lines those are the window says; codes and values are found
 // in each line.
-class TReadoutHighLighter : public QsciLexerCustom
+class TReadoutHighLighter : public TLineLexer
 {
 public:
     enum TStyle { stDefault, stCode, stValue, stProblem };
@@ -26,10 +26,9 @@ public:
     QColor defaultColor(int style) const override;
     using QsciLexer::defaultFont;
     QFont defaultFont(int style) const override;
-    void styleText(int start, int end) override;
 
 private:
-    void StyleLine(int Line);
+    void StyleLine(int Line) override;
 
     std::set<int> FProblemLines;
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <Qsci/qscilexercustom.h>
+
+// A lexer of the view that styles whole lines: whatever range the view asks for is widened to
+// the lines it touches, and each of them is styled from its first character by StyleLine.
+class TLineLexer : public QsciLexerCustom
+{
+public:
+    using QsciLexerCustom::QsciLexerCustom;
+
+    void styleText(int start, int end) final;
+
+protected:
+    // Styles one whole line, its line break included; styling starts at the line's first byte.
+    virtual void StyleLine(int Line) = 0;
+};
