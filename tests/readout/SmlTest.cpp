@@ -126,7 +126,11 @@ TEST(SmlFile, ReadsTheTimeOfAValueInEachForm)
         {sml::List({sml::Unsigned(2, 1), sml::Unsigned(Noon24June2026, 4)}), "time: 2026-06-24 12:00:00 UTC"},
         {local(60, 0), "time: 2026-06-24 13:00:00 local time"},
         {local(60, 60), "time: 2026-06-24 14:00:00 local time"},
-        {local(-300, 60), "time: 2026-06-24 08:00:00 local time"}};
+        {local(-300, 60), "time: 2026-06-24 08:00:00 local time"},
+        // offsets wider than their 16 bits, which would overflow the sum
+        {sml::List({sml::Unsigned(3, 1),
+             sml::List({sml::Unsigned(Noon24June2026, 4), sml::Signed(INT64_MAX, 8), sml::Signed(60, 2)})}),
+            "time: a time of a form not read"}};
     for (const auto& c : cases) {
         const std::vector<TReadoutEntry> values = WithCode(
             ReadBytes(sml::Push(ServerId, {{ElectricityEnergy, sml::Unsigned(5, 4), Wh, 0, {}, c.Time}})));
