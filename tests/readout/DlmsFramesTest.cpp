@@ -291,7 +291,9 @@ TEST(BlockTransfer, ABlockMissingDropsTheBlocksBefore)
     const std::vector<TProblem> problems = AllProblems(entries);
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems[0].Message, "block 3 where block 2 should come: the blocks before it are dropped");
-    EXPECT_FALSE(Contains(Notes(entries, 1), "joined from " + std::to_string(blocks.size() - 1) + " blocks"));
+    // the blocks after the gap are no transfer either
+    for (const std::string& note : Notes(entries, 1))
+        EXPECT_FALSE(note.starts_with("joined from ")) << note;
 }
 
 // A transfer that grows beyond 64 KiB is dropped where it does, and its blocks after that are no
