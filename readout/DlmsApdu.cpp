@@ -17,6 +17,7 @@ constexpr int DeepestNesting = 4;
 constexpr std::size_t LargestBlockTransfer = 64 * 1024;
 constexpr std::size_t DateTimeSize = 12;
 constexpr std::uint8_t LastBlock = 0x80;
+constexpr std::size_t FirstBlock = 1;
 constexpr std::size_t TelegramSample = 64;
 
 struct TApduName
@@ -313,6 +314,14 @@ void TApduReader::ReadBlocks(
                     "block " + std::to_string(number) + " where block " + std::to_string(FBlocks.NextNumber)
                         + " should come: the blocks before it are dropped"});
                 FBlocks = {};
+            }
+            // A transfer begins with block 1: the later blocks of one dropped or begun before
+            // the input are no transfer of their own.
+            if (FBlocks.Blocks == 0 && number != FirstBlock) {
+                entry.Problems.push_back({TProblemKind::Form, offsets.InputOffset(start),
+                    "block " + std::to_string(number) + " without the blocks before it: not read"});
+                at += length;
+                continue;
             }
             if (FBlocks.Bytes.size() + length > LargestBlockTransfer) {
                 FBlocks = {};

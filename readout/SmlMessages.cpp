@@ -58,8 +58,19 @@ const TSmlNode& ListItems(const TSmlNode& node, std::size_t count, const char* w
     return node;
 }
 
-// "sec index 1234" or a calendar time: SML_Time is a choice of a second index, a time stamp and a
-// local time stamp; some meters send the bare number.
+constexpr std::size_t TimeStampBytes = 4;
+constexpr std::size_t OffsetBytes = 2;
+
+// A number sent in at most that many bytes, as the type of the element has it.
+bool IsNumberOfBytes(const TSmlNode& node, std::size_t bytes)
+{
+    return node.IsNumber() && node.Data.size() <= bytes;
+}
+
+// "second index 1234" or a calendar time: SML_Time is a choice of a second index, a time stamp and
+// a local time stamp; some meters send the bare number. A local time stamp is the UTC time stamp,
+// the offset of the time zone and the offset of daylight saving time, both in minutes: the local
+// time is the time stamp with both added.
 std::string TimeText(const TSmlNode& time)
 {
     if (time.IsNumber())
@@ -76,9 +87,11 @@ std::string TimeText(const TSmlNode& time)
                 return CalendarTime(static_cast<std::int64_t>(value.Unsigned())) + " UTC";
             break;
         case 3:
-            if (value.IsList(3) && value.Items[0].IsNumber() && value.Items[1].IsNumber())
+            if (value.IsList(3) && IsNumberOfBytes(value.Items[0], TimeStampBytes)
+                && IsNumberOfBytes(value.Items[1], OffsetBytes)
+                && IsNumberOfBytes(value.Items[2], OffsetBytes))
                 return CalendarTime(static_cast<std::int64_t>(value.Items[0].Unsigned())
-                           + 60 * value.Items[1].Signed())
+                           + 60 * (value.Items[1].Signed() + value.Items[2].Signed()))
                     + " local time";
             break;
         default:

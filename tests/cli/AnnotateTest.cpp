@@ -162,14 +162,17 @@ TEST(Annotate, NamesCodesBeyondTheDatabaseAsNotesNotErrors)
         {"129.0.1.8.0.255", "", "manufacturer-specific or unassigned value group A = 129"},
         {"200.0.1.8.0.255", "", "manufacturer-specific or unassigned value group A = 200"},
         {"1.130.1.8.0.255", "", "value group B = 130 is manufacturer-specific: no standard meaning"},
+        {"1.128.1.8.0.255", "", "value group B = 128 is manufacturer-specific: no standard meaning"},
         {"1.0.150.8.0.255", "", "value group C = 150 is manufacturer-specific: no standard meaning"},
+        {"1.0.128.8.0.255", "", "value group C = 128 is manufacturer-specific: no standard meaning"},
         {"1.0.1.254.0.255", "", "value group D = 254 is manufacturer-specific: no standard meaning"},
         {"1.0.1.8.200.255", "", "value group E = 200 is manufacturer-specific: no standard meaning"},
         {"1.0.1.8.0.255", "Active power+", ""},
     };
     const QByteArray readout
         = "129-129:199.130.3*255#EMH#\n129-129:199.130.5*255#0102#\n129-0:1.8.0(1*kWh)\n"
-          "200-0:1.8.0(1)\n1-130:1.8.0(1)\n1-0:150.8.0(1)\n1-0:1.254.0(1)\n1-0:1.8.200(1)\n"
+          "200-0:1.8.0(1)\n1-130:1.8.0(1)\n1-128:1.8.0(1)\n1-0:150.8.0(1)\n1-0:128.8.0(1)\n"
+          "1-0:1.254.0(1)\n1-0:1.8.200(1)\n"
           "1-0:1.8.0(1)\n";
     const TRun run = Cli({"annotate", "--json"}, readout);
     EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
@@ -213,6 +216,34 @@ TEST(Annotate, ExitsWith1ExactlyWhenTheReadoutIsDamaged)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Cli({"annotate"}, c.Readout).ExitCode, c.ExitCode) << c.Cause;
+}
+
+// The damage of one file counts for the exit status, whichever file comes after it.
+TEST(Annotate, ADamagedFileFailsTheRunWhateverFollowsIt)
+{
+    const QString damaged = Readouts + QStringLiteral("/p1-damaged.txt");
+    const QString clean = Readouts + QStringLiteral("/p1-dsmr5.txt");
+    for (const QStringList& files : {QStringList {damaged, clean}, QStringList {clean, damaged}})
+        EXPECT_EQ(Cli(QStringList {"annotate"} + files).ExitCode, 1) << files.join(u' ').toStdString();
+}
+
+// Each entry is written as soon as it is read, while the input stays open: a meter's port
+// shows its lines as they come. (The reader tells text from bytes by the first 256 bytes.)
+TEST(Annotate, WritesEachEntryWhileTheInputStaysOpen)
+{
+    QProcess process;
+    process.start(QStringLiteral(KESTRUNE_CLI), {QStringLiteral("annotate")});
+    ASSERT_TRUE(process.waitForStarted());
+    for (int rate = 0; rate < 12; ++rate)
+        process.write(QStringLiteral("1-0:1.8.%1(000123.4*kWh)\n").arg(rate).toLatin1());
+    QByteArray written;
+    while (!written.contains("1.0.1.8.0.255") && process.waitForReadyRead(30000))
+        written += process.readAllStandardOutput();
+    EXPECT_TRUE(written.contains("1.0.1.8.0.255"))
+        << "written while the input is open: \"" << written.toStdString() << '"';
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
 }
 
 TEST(Annotate, AFileThatCannotBeOpenedIsAFailure)

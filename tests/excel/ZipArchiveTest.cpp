@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class ExcelZipArchiveTest : public testing::Test
@@ -78,13 +80,11 @@ TEST_F(ExcelZipArchiveTest, SizesClaimedByTheArchiveAreNotTrusted)
     claimSize("PK\x03\x04", 22); // local header
     claimSize("PK\x01\x02", 24); // central directory
     TZipArchive archive(zip, TZipLimits {1 << 30, 200, 1 << 20});
-    const QString error = ReadError(archive, QStringLiteral("zeros"));
-    EXPECT_TRUE(error == QStringLiteral("zeros decompresses to more than 200 times its compressed size")
-        || error.startsWith(QStringLiteral("zeros is damaged")))
-        << error.toStdString();
+    EXPECT_EQ(ReadError(archive, QStringLiteral("zeros")).toStdString(),
+        "zeros decompresses to more than 200 times its compressed size");
 }
 
-// Whatever size the archive claims, the content is read whole (or found damaged by libzip).
+// Whatever size the archive claims, the content is read whole.
 TEST_F(ExcelZipArchiveTest, ContentIsReadWhateverSizeIsClaimed)
 {
     for (const quint32 claimed : {quint32 {100}, quint32 {100'000'000}}) {
@@ -94,11 +94,10 @@ TEST_F(ExcelZipArchiveTest, ContentIsReadWhateverSizeIsClaimed)
             qToLittleEndian<quint32>(
                 claimed, zip.data() + zip.indexOf(QByteArray(signature, 4)) + sizeOffset);
         TZipArchive archive(zip);
-        try {
-            EXPECT_EQ(archive.Read(QStringLiteral("text")), std::vector<char>(5000, 'x')) << claimed;
-        } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("text is damaged"))) << e.what();
-        }
+        std::vector<char> content;
+        EXPECT_NO_THROW(content = archive.Read(QStringLiteral("text"))) << claimed;
+        EXPECT_EQ(content.size(), 5000u) << claimed;
+        EXPECT_EQ(std::count(content.begin(), content.end(), 'x'), 5000) << claimed;
     }
 }
 

@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, LookupErrors,
     testing::Values(ErrorCase {"missingTable", "$3", "1.0.1.8.0.255", 1},
         ErrorCase {"emptyEntry", "$2", "1.0.2.8.0.255", 2},
         ErrorCase {"beyondTheTable", "$2", "1.0.200.8.0.255", 2},
+        // table 2 has entries up to C = 3
+        ErrorCase {"justPastTheTable", "$2", "1.0.4.8.0.255", 2},
         ErrorCase {"longIdentifier", "$(BC+1)", "1.0.1.8.0.255", 3},
         ErrorCase {"noIdentifier", "$(1)", "1.0.1.8.0.255", 3},
         ErrorCase {"openAtTheEnd", "$(", "1.0.1.8.0.255", 3},

@@ -17,11 +17,17 @@ using dlms::TBytes;
 
 constexpr int V = 35;
 
+// The element the bytes hold, read to their end; damage fails the test, saying where and what.
 TAxdrNode ReadWhole(const TBytes& bytes)
 {
     std::size_t at = 0;
-    TAxdrNode node = ReadAxdrData(bytes, at);
-    EXPECT_EQ(at, bytes.size());
+    std::optional<EDlmsDamage> damage;
+    TAxdrNode node = ReadAxdrData(bytes, at, damage);
+    if (damage)
+        ADD_FAILURE() << ProblemKindName(damage->Kind) << " at byte " << damage->Offset << ": "
+                      << damage->Message;
+    else
+        EXPECT_EQ(at, bytes.size());
     return node;
 }
 
@@ -106,6 +112,19 @@ TEST(AxdrData, ReadsLongLengthsOfOneAndTwoBytes)
     EXPECT_EQ(ReadWhole(long1000).Data.size(), 1000u);
 }
 
+// A bit-string of whole bytes takes those bytes and no more: the element after it in a
+// structure is read from where it ends.
+TEST(AxdrData, ABitStringOfWholeBytesEndsWhereItsBytesDo)
+{
+    const TBytes bytes = dlms::Structure({dlms::BitString("1010000011110000"), dlms::LongUnsigned(2307)});
+    const TAxdrNode node = ReadWhole(bytes);
+    ASSERT_EQ(node.Items.size(), 2u);
+    EXPECT_EQ(node.Items[0].Bits, 16u);
+    EXPECT_EQ(HexOctets(node.Items[0].Data), "A0 F0");
+    EXPECT_EQ(node.Items[1].Type, TAxdrType::LongUnsigned);
+    EXPECT_EQ(node.Items[1].Unsigned(), 2307u);
+}
+
 TEST(AxdrData, ReadsACompactArrayFromItsTypeAndContents)
 {
     // elements {long-unsigned, octet-string}: 5 "AB", 6 "C"
@@ -146,6 +165,11 @@ struct DamageCase
     TProblemKind Kind;
     std::size_t Offset;
 };
+
+void PrintTo(const DamageCase& damage, std::ostream* out)
+{
+    *out << damage.Name;
+}
 
 class DamagedAxdr : public testing::TestWithParam<DamageCase>
 {

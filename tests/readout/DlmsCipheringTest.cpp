@@ -114,7 +114,7 @@ TEST(CipheredApdu, GivesItsHeaderAndTheValuesWithTheRightKeys)
             "the authentication tag holds"}));
     EXPECT_EQ(entries[2].Text, "data-notification, " + std::to_string(CodedNotification().size()) + " bytes");
     EXPECT_EQ(ValueTexts(entries), CodedValues);
-    EXPECT_TRUE(AllProblems(entries).empty());
+    EXPECT_TRUE(HasNoProblems(entries));
     // the values lie where their ciphertext is
     for (const TReadoutEntry& entry : entries)
         EXPECT_LE(entry.Offset + entry.Length, frame.size()) << entry.Text;
@@ -128,7 +128,7 @@ TEST(CipheredApdu, ReadsGeneralDedicatedCipheringAsGlobal)
     const std::vector<TReadoutEntry> entries = Read(HdlcFrames(apdu).at(0), MeterKeys());
     EXPECT_EQ(Texts(entries, 1).at(0), "general-ded-ciphering, " + std::to_string(apdu.size()) + " bytes");
     EXPECT_EQ(ValueTexts(entries), CodedValues);
-    EXPECT_TRUE(AllProblems(entries).empty());
+    EXPECT_TRUE(HasNoProblems(entries));
 }
 
 TEST(CipheredApdu, WithoutAKeySaysOneIsNeededAndTheOtherFramesAreStillRead)
@@ -195,7 +195,24 @@ TEST(CipheredApdu, IsReadWhenEncryptedOnlyOrAuthenticatedOnly)
         const std::vector<TReadoutEntry> entries = Read(CipheredFrame(c.SecurityControl), c.Keys);
         EXPECT_TRUE(Contains(Notes(entries, 1), c.Note)) << c.Note;
         EXPECT_EQ(ValueTexts(entries), CodedValues) << c.Note;
-        EXPECT_TRUE(AllProblems(entries).empty()) << c.Note;
+        EXPECT_TRUE(HasNoProblems(entries)) << c.Note;
+    }
+}
+
+// An authenticated APDU whose length leaves no room for the 12 bytes of its tag after the
+// frame counter is damage, with the keys and without; nothing is deciphered.
+TEST(CipheredApdu, ALengthTooShortForFrameCounterAndTagIsDamage)
+{
+    const TBytes apdu = Concatenated({{0xDB, 0x08}, TBytes(MeterTitle.begin(), MeterTitle.end()),
+        {0x0C, 0x30, 0x00, 0x00, 0x01, 0xE5}, TBytes(7, 0xAA)});
+    for (const std::shared_ptr<const TDlmsKeyTable>& keys :
+        {std::shared_ptr<const TDlmsKeyTable>(), MeterKeys()}) {
+        const std::vector<TReadoutEntry> entries = Read(HdlcFrames(apdu).at(0), keys);
+        const std::vector<TProblem> problems = AllProblems(entries);
+        ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems);
+        EXPECT_EQ(problems[0].Kind, TProblemKind::Length);
+        EXPECT_EQ(problems[0].Message, "a length of 12, too short for its frame counter and tag");
+        EXPECT_EQ(Texts(entries, 1).size(), 1u);
     }
 }
 
@@ -241,7 +258,7 @@ TEST(CipheredApdu, ReadsATelegramItHoldsWithItsCrc)
     ASSERT_EQ(checks.size(), 1u);
     EXPECT_EQ(checks[0].Name, "CRC");
     EXPECT_TRUE(checks[0].Holds);
-    EXPECT_TRUE(AllProblems(entries).empty());
+    EXPECT_TRUE(HasNoProblems(entries));
 }
 
 // Austrian meters: a ciphered APDU in M-Bus segments, the first of more than 255 bytes.
@@ -259,7 +276,7 @@ TEST(CipheredApdu, ReadsItsSegmentsInMbusFrames)
         = Read(Concatenated(frames), KeysForAnyMeter(EncryptionKey, std::nullopt));
     EXPECT_EQ(ValueTexts(entries).size(), values.size());
     EXPECT_EQ(ValueTexts(entries).at(5), "1-0:1.8.5*255 = 0.005 Wh");
-    EXPECT_TRUE(AllProblems(entries).empty());
+    EXPECT_TRUE(HasNoProblems(entries));
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST(HdlcFrame, GivesItsAddressesChecksAndTheValuesOfItsNotification)
     EXPECT_EQ(
         Notes(entries, 1), (std::vector<std::string> {"invoke id 0, normal priority, confirmed (40000000)"}));
     EXPECT_EQ(ValueTexts(entries), CodedValues);
-    EXPECT_TRUE(AllProblems(entries).empty());
+    EXPECT_TRUE(HasNoProblems(entries));
     ExpectPlacedInside(entries, frame);
 
     const TReadoutEntry& voltage = entries.at(4);
@@ -112,7 +112,7 @@ TEST(HdlcFrame, ReadsFramesThatRepeatOrShareTheirFlags)
     for (const TBytes& input : inputs) {
         const std::vector<TReadoutEntry> entries = Read(input);
         EXPECT_EQ(ValueTexts(entries).size(), 2 * CodedValues.size());
-        EXPECT_TRUE(AllProblems(entries).empty());
+        EXPECT_TRUE(HasNoProblems(entries));
         EXPECT_EQ(Texts(entries, 0).size(), 2u);
     }
 }
@@ -181,6 +181,24 @@ TEST(MbusFrame, JoinsSegmentsAndChecksEachChecksum)
     ExpectPlacedInside(entries, input);
 }
 
+// Segment numbers run from 0 to 15: an APDU in 16 segments is joined whole.
+TEST(MbusFrame, JoinsAnApduOfSixteenSegments)
+{
+    std::vector<TBytes> values;
+    for (std::uint8_t rate = 0; rate < 40; ++rate)
+        values.push_back(
+            Structure({Code({1, 0, 1, 8, rate, 255}), DoubleLongUnsigned(rate), ScalerUnit(0, Wh)}));
+    const TBytes apdu = Notification(Array(values));
+    const std::vector<TBytes> frames = MbusFrames(apdu, (apdu.size() + 15) / 16);
+    ASSERT_EQ(frames.size(), 16u);
+    ASSERT_EQ(frames.back()[6], 0x1F);
+    const std::vector<TReadoutEntry> entries = Read(Concatenated(frames));
+    EXPECT_TRUE(HasNoProblems(entries));
+    EXPECT_TRUE(Contains(Notes(entries, 0), "segment 15, the last"));
+    EXPECT_TRUE(Contains(Notes(entries, 1), "joined from 16 segments"));
+    EXPECT_EQ(ValueTexts(entries).size(), values.size());
+}
+
 // One maker's first segment of 257 bytes holds 01 in its L field: its end is found all the same.
 TEST(MbusFrame, FindsTheEndOfASegmentWhoseLengthFieldHoldsItsLowByte)
 {
@@ -196,7 +214,7 @@ TEST(MbusFrame, FindsTheEndOfASegmentWhoseLengthFieldHoldsItsLowByte)
     EXPECT_TRUE(Contains(entries[0].Notes,
         "its L field holds only the low byte of its length, 257, as one maker sends a first segment"));
     EXPECT_TRUE(AllHold(entries));
-    EXPECT_TRUE(AllProblems(entries).empty());
+    EXPECT_TRUE(HasNoProblems(entries));
     EXPECT_EQ(ValueTexts(entries).size(), values.size());
 }
 
@@ -219,7 +237,7 @@ TEST(WrapperFrame, GivesItsPortsAndTheValues)
         (std::vector<std::string> {"version 1, source wPort 1, destination wPort 16, length "
             + std::to_string(CodedNotification().size())}));
     EXPECT_EQ(ValueTexts(entries), CodedValues);
-    EXPECT_TRUE(AllProblems(entries).empty());
+    EXPECT_TRUE(HasNoProblems(entries));
 }
 
 // A wrapper frame says nothing of its end but its length: one cut short by the end of the input.
@@ -240,7 +258,7 @@ TEST(BareApdu, IsReadWithAndWithoutItsLlcHeader)
         const std::vector<TReadoutEntry> entries = Read(Concatenated({input, input}));
         EXPECT_EQ(Texts(entries, 0).size(), 2u);
         EXPECT_EQ(ValueTexts(entries).size(), 2 * CodedValues.size());
-        EXPECT_TRUE(AllProblems(entries).empty());
+        EXPECT_TRUE(HasNoProblems(entries));
     }
 }
 
@@ -256,7 +274,7 @@ TEST(BlockTransfer, JoinsBlocksOfOneFrameAndOfFrameAfterFrame)
         EXPECT_TRUE(Contains(Notes(entries, 1), "joined from " + std::to_string(blocks.size()) + " blocks"));
         EXPECT_TRUE(Contains(Notes(entries, 1), "block " + std::to_string(blocks.size()) + ", the last"));
         EXPECT_EQ(ValueTexts(entries), CodedValues);
-        EXPECT_TRUE(AllProblems(entries).empty());
+        EXPECT_TRUE(HasNoProblems(entries));
         ExpectPlacedInside(entries, input);
     }
 }
@@ -273,7 +291,35 @@ TEST(BlockTransfer, ABlockMissingDropsTheBlocksBefore)
     const std::vector<TProblem> problems = AllProblems(entries);
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems[0].Message, "block 3 where block 2 should come: the blocks before it are dropped");
-    EXPECT_FALSE(Contains(Notes(entries, 1), "joined from " + std::to_string(blocks.size() - 1) + " blocks"));
+    // the blocks after the gap are no transfer either
+    for (const std::string& note : Notes(entries, 1))
+        EXPECT_FALSE(note.starts_with("joined from ")) << note;
+}
+
+// A transfer that grows beyond 64 KiB is dropped where it does, and its blocks after that are no
+// transfer of their own; the transfer after it is read.
+TEST(BlockTransfer, ATransferBeyond64KiBIsDroppedWithTheBlocksAfterIt)
+{
+    const std::vector<TBytes> values(
+        3400, Structure({Code({1, 0, 1, 8, 0, 255}), DoubleLongUnsigned(1), ScalerUnit(0, Wh)}));
+    const TBytes large = Notification(Array(values));
+    ASSERT_GT(large.size(), 70000u);
+    const std::vector<TBytes> largeBlocks = Blocks(large, 4000);
+    ASSERT_EQ(largeBlocks.size(), 18u);
+    std::vector<TBytes> frames;
+    for (const TBytes& block : largeBlocks)
+        frames.push_back(Wrapped(block));
+    for (const TBytes& block : Blocks(CodedNotification(), 20))
+        frames.push_back(Wrapped(block));
+    const std::vector<TReadoutEntry> entries = Read(Concatenated(frames));
+    std::vector<std::string> problems;
+    for (const TProblem& problem : AllProblems(entries))
+        problems.push_back(problem.Message);
+    // block 17 takes it beyond 64 KiB
+    EXPECT_EQ(problems,
+        (std::vector<std::string> {
+            "a block transfer of more than 64 KiB", "block 18 without the blocks before it: not read"}));
+    EXPECT_EQ(ValueTexts(entries), CodedValues);
 }
 
 // Frames of every kind in one capture, fed a byte at a time as a port delivers them, and whole;
@@ -304,7 +350,7 @@ TEST(DlmsCapture, ReadsFramesPastedAsHexadecimalLines)
         pasted += HexOctets(::TBytes(input).subspan(at, std::min<std::size_t>(16, input.size() - at))) + "\n";
     const std::vector<TReadoutEntry> entries = ReadEntries(pasted);
     EXPECT_EQ(ValueTexts(entries), CodedValues);
-    EXPECT_TRUE(AllProblems(entries).empty());
+    EXPECT_TRUE(HasNoProblems(entries));
 }
 
 // Six octets on a line are a code of an SML text dump, never the start of a frame.
@@ -333,7 +379,7 @@ TEST(DlmsCapture, ReadsTheDataBlockOfARawCaptureWhateverItsBcc)
     ASSERT_EQ(checks.size(), 1u);
     EXPECT_EQ(checks[0].Name, "BCC");
     EXPECT_FALSE(checks[0].Holds);
-    EXPECT_TRUE(AllProblems(entries).empty());
+    EXPECT_TRUE(HasNoProblems(entries));
 }
 
 // Damage of every kind: a problem at its offset inside the damaged frame, and the frame after
@@ -345,6 +391,11 @@ struct DamageCase
     TProblemKind Kind;
 };
 
+void PrintTo(const DamageCase& damage, std::ostream* out)
+{
+    *out << damage.Name;
+}
+
 class DamagedFrames : public testing::TestWithParam<DamageCase>
 {
 };
@@ -355,7 +406,8 @@ TEST_P(DamagedFrames, AreReportedAtTheirOffsetAndTheNextFrameIsRead)
     const TBytes& damaged = GetParam().Damaged;
     const std::vector<TReadoutEntry> entries = Read(Concatenated({damaged, next}));
     const std::vector<TProblem> problems = AllProblems(entries);
-    ASSERT_FALSE(problems.empty());
+    ASSERT_FALSE(problems.empty()) << "no problem, and the values "
+                                   << testing::PrintToString(ValueTexts(entries));
     EXPECT_EQ(problems[0].Kind, GetParam().Kind) << problems[0].Message;
     EXPECT_LE(problems[0].Offset, damaged.size()) << problems[0].Message;
     const std::vector<std::string> values = ValueTexts(entries);
@@ -388,6 +440,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, DamagedFrames,
             TProblemKind::Length},
         DamageCase {"ciphered_apdu_cut_short",
             InHdlc({0xDB, 0x08, 1, 2, 3, 4, 5, 6, 7, 8, 0x40, 0x30, 0, 0, 0, 1}), TProblemKind::Truncated},
+        // a length whose two bytes would run into the frame's check sequence
+        DamageCase {
+            "long_length_past_the_apdu", InHdlc(Notification({0x09, 0x82, 0x01})), TProblemKind::Truncated},
         DamageCase {"system_title_of_4_bytes", InHdlc({0xDB, 0x04, 1, 2, 3, 4, 0x05, 0x30, 0, 0, 0, 1}),
             TProblemKind::Form},
         DamageCase {"empty_apdu", HdlcFrame({0xE6, 0xE7, 0x00}), TProblemKind::Truncated},

@@ -37,7 +37,7 @@ TEST(Notification, GivesItsDateTimeInEitherForm)
             = Read(HdlcFrames(Notification(CodedBody(), form, dateTime)).at(0));
         EXPECT_TRUE(Contains(Notes(entries, 1), note)) << note;
         EXPECT_EQ(ValueTexts(entries), CodedValues);
-        EXPECT_TRUE(AllProblems(entries).empty());
+        EXPECT_TRUE(HasNoProblems(entries));
     }
 }
 
@@ -56,7 +56,7 @@ TEST(Payload, CodeStructuresScaleByTheirScalerAndUnit)
         (std::vector<std::string> {
             "its third element is no {scaler, unit}: not read", "sent without scaler or unit"}));
     EXPECT_EQ(ValueAt(entries, 3).Notes, (std::vector<std::string> {"sent without scaler or unit"}));
-    EXPECT_TRUE(AllProblems(entries).empty());
+    EXPECT_TRUE(HasNoProblems(entries));
 }
 
 // Codes and values in pairs after a list name, without scalers; the currents of this list are
@@ -99,7 +99,7 @@ TEST(Payload, APushObjectListNamesTheValuesThatFollow)
     EXPECT_TRUE(Contains(Notes(entries, 1), "a push object list names the 3 values that follow"));
     EXPECT_EQ(ValueAt(entries, 1).Notes,
         (std::vector<std::string> {"attribute 2 of class 3, by the push object list"}));
-    EXPECT_TRUE(AllProblems(entries).empty());
+    EXPECT_TRUE(HasNoProblems(entries));
 }
 
 TEST(Payload, APushObjectListThatNamesMoreValuesThanFollowIsAProblem)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using sml::TBytes;
@@ -51,14 +53,26 @@ TEST(MeterNumber, IsReadFromTheMakerIndependentForm)
     EXPECT_FALSE(ReadMeterNumber(TBytes(id.begin(), id.end() - 1)));
 }
 
-TEST(Units, HaveTheirSymbols)
+// Every unit of the DLMS enumeration, which SML uses too, by its number; a number the
+// enumeration leaves free reads as that number, and 255 (a count) has no symbol.
+TEST(Units, HaveTheSymbolsOfTheEnumeration)
 {
-    EXPECT_EQ(UnitSymbol(30), "Wh");
-    EXPECT_EQ(UnitSymbol(27), "W");
-    EXPECT_EQ(UnitSymbol(13), "m³");
-    EXPECT_EQ(UnitSymbol(9), "°C");
-    EXPECT_EQ(UnitSymbol(255), "");
-    EXPECT_EQ(UnitSymbol(58), "unit 58");
+    const std::map<int, std::string> symbols {{1, "a"}, {2, "mo"}, {3, "wk"}, {4, "d"}, {5, "h"}, {6, "min"},
+        {7, "s"}, {8, "°"}, {9, "°C"}, {10, "currency"}, {11, "m"}, {12, "m/s"}, {13, "m³"},
+        {14, "m³ (corrected)"}, {15, "m³/h"}, {16, "m³/h (corrected)"}, {17, "m³/d"},
+        {18, "m³/d (corrected)"}, {19, "l"}, {20, "kg"}, {21, "N"}, {22, "Nm"}, {23, "Pa"}, {24, "bar"},
+        {25, "J"}, {26, "J/h"}, {27, "W"}, {28, "VA"}, {29, "var"}, {30, "Wh"}, {31, "VAh"}, {32, "varh"},
+        {33, "A"}, {34, "C"}, {35, "V"}, {36, "V/m"}, {37, "F"}, {38, "Ω"}, {39, "Ω·m²/m"}, {40, "Wb"},
+        {41, "T"}, {42, "A/m"}, {43, "H"}, {44, "Hz"}, {45, "1/(Wh)"}, {46, "1/(varh)"}, {47, "1/(VAh)"},
+        {48, "V²h"}, {49, "A²h"}, {50, "kg/s"}, {51, "S"}, {52, "K"}, {53, "1/(V²h)"}, {54, "1/(A²h)"},
+        {55, "1/m³"}, {56, "%"}, {57, "Ah"}, {60, "Wh/m³"}, {61, "J/m³"}, {62, "mol %"}, {63, "g/m³"},
+        {64, "Pa·s"}, {65, "J/kg"}, {66, "g/cm²"}, {67, "atm"}, {70, "dBm"}, {71, "dBµV"}, {72, "dB"},
+        {253, "reserved unit"}, {254, "other unit"}, {255, ""}};
+    for (int unit = 0; unit <= 255; ++unit) {
+        const auto known = symbols.find(unit);
+        EXPECT_EQ(UnitSymbol(unit), known == symbols.end() ? "unit " + std::to_string(unit) : known->second)
+            << "unit " << unit;
+    }
 }
 
 // The shapes in which people paste the bytes of a binary readout.
@@ -129,7 +143,7 @@ TEST(ReadoutReader, ReadsTheSameFileFromBytesAndFromEveryPastedShape)
         ASSERT_EQ(pasted.size(), 1u) << shape;
         EXPECT_EQ(pasted[0].Text, raw[0].Text);
         EXPECT_EQ(pasted[0].Offset, raw[0].Offset);
-        EXPECT_TRUE(AllProblems(ReadEntries(shape)).empty()) << shape;
+        EXPECT_TRUE(HasNoProblems(ReadEntries(shape))) << shape;
     }
 }
 
@@ -186,7 +200,7 @@ TEST(ReadoutReader, ReadsATextTelegramAndADataBlockInABinaryCapture)
     const std::vector<TReadoutEntry> coded = WithCode(entries);
     ASSERT_EQ(coded.size(), 2u);
     EXPECT_EQ(coded[0].Offset, 2u + 14u);
-    EXPECT_TRUE(AllProblems(entries).empty());
+    EXPECT_TRUE(HasNoProblems(entries));
 }
 
 // A port may deliver the CR of a telegram's last line in one piece and its LF in the next.

@@ -7,6 +7,8 @@
 #include "readout/ReadoutReader.h"
 #include "readout/TextReadout.h"
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -18,6 +20,11 @@ inline void PrintTo(const TEntryValue& value, std::ostream* out)
     if (value.Text)
         *out << " | spells " << *value.Text;
     *out << '}';
+}
+
+inline void PrintTo(TProblemKind kind, std::ostream* out)
+{
+    *out << ProblemKindName(kind);
 }
 
 inline void PrintTo(const TProblem& problem, std::ostream* out)
@@ -80,4 +87,17 @@ inline std::vector<TProblem> AllProblems(const std::vector<TReadoutEntry>& entri
     for (const TReadoutEntry& entry : entries)
         problems.insert(problems.end(), entry.Problems.begin(), entry.Problems.end());
     return problems;
+}
+
+// Holds when the entries report no problem; when they do, says which.
+inline testing::AssertionResult HasNoProblems(const std::vector<TReadoutEntry>& entries)
+{
+    const std::vector<TProblem> problems = AllProblems(entries);
+    if (problems.empty())
+        return testing::AssertionSuccess();
+    testing::AssertionResult failure = testing::AssertionFailure();
+    failure << problems.size() << (problems.size() == 1 ? " problem:" : " problems:");
+    for (const TProblem& problem : problems)
+        failure << "\n  " << testing::PrintToString(problem);
+    return failure;
 }

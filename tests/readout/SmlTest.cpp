@@ -106,6 +106,39 @@ INSTANTIATE_TEST_SUITE_P(Widths, SmlValues,
         ValueCase {sml::Unsigned(UINT64_MAX, 8), -1, "1844674407370955161.5", "18446744073709551615"},
         ValueCase {sml::Unsigned(0, 4), -1, "0.0", "0"}, ValueCase {sml::Boolean(true), 0, "true", "true"}));
 
+// The time of a value in each form SML_Time takes: a second index, a UTC time stamp, and a local
+// time stamp whose second element is the offset of the time zone and whose third is the offset of
+// daylight saving time, both in minutes and both added.
+TEST(SmlFile, ReadsTheTimeOfAValueInEachForm)
+{
+    constexpr std::uint32_t Noon24June2026 = 1782302400;
+    const auto local = [](int zoneMinutes, int seasonMinutes) {
+        return sml::List({sml::Unsigned(3, 1),
+            sml::List({sml::Unsigned(Noon24June2026, 4), sml::Signed(zoneMinutes, 2),
+                sml::Signed(seasonMinutes, 2)})});
+    };
+    struct
+    {
+        TBytes Time;
+        const char* Note;
+    } const cases[] = {{sml::List({sml::Unsigned(1, 1), sml::Unsigned(1234, 4)}), "time: second index 1234"},
+        {sml::Unsigned(1234, 4), "time: second index 1234"},
+        {sml::List({sml::Unsigned(2, 1), sml::Unsigned(Noon24June2026, 4)}), "time: 2026-06-24 12:00:00 UTC"},
+        {local(60, 0), "time: 2026-06-24 13:00:00 local time"},
+        {local(60, 60), "time: 2026-06-24 14:00:00 local time"},
+        {local(-300, 60), "time: 2026-06-24 08:00:00 local time"},
+        // offsets wider than their 16 bits, which would overflow the sum
+        {sml::List({sml::Unsigned(3, 1),
+             sml::List({sml::Unsigned(Noon24June2026, 4), sml::Signed(INT64_MAX, 8), sml::Signed(60, 2)})}),
+            "time: a time of a form not read"}};
+    for (const auto& c : cases) {
+        const std::vector<TReadoutEntry> values = WithCode(
+            ReadBytes(sml::Push(ServerId, {{ElectricityEnergy, sml::Unsigned(5, 4), Wh, 0, {}, c.Time}})));
+        ASSERT_EQ(values.size(), 1u) << c.Note;
+        EXPECT_EQ(values[0].Notes, (std::vector<std::string> {c.Note}));
+    }
+}
+
 TEST(SmlFile, ReadsLongFieldsWithTypeLengthFieldsOfSeveralBytes)
 {
     TBytes key(48);
@@ -119,7 +152,7 @@ TEST(SmlFile, ReadsLongFieldsWithTypeLengthFieldsOfSeveralBytes)
     ASSERT_EQ(values.size(), 21u);
     EXPECT_EQ(values[19].Values[0].Value, "19");
     EXPECT_EQ(values[20].Raw, HexOctets(key));
-    EXPECT_TRUE(AllProblems(values).empty());
+    EXPECT_TRUE(HasNoProblems(values));
 }
 
 TEST(SmlFile, UndoesTheEscapeOfFourEscapeBytesInAValue)
@@ -128,7 +161,7 @@ TEST(SmlFile, UndoesTheEscapeOfFourEscapeBytesInAValue)
         {{ElectricityEnergy, sml::Octets({0x1B, 0x1B, 0x1B, 0x1B, 0x42}), {}, {}, {}},
             {ElectricityPower, sml::Unsigned(612, 2), W, 0, {}}});
     const std::vector<TReadoutEntry> entries = ReadBytes(file);
-    EXPECT_TRUE(AllProblems(entries).empty());
+    EXPECT_TRUE(HasNoProblems(entries));
     const std::vector<TReadoutEntry> values = WithCode(entries);
     ASSERT_EQ(values.size(), 2u);
     EXPECT_EQ(values[0].Raw, "1B 1B 1B 1B 42");
@@ -208,9 +241,9 @@ TEST(SmlFile, SaysWhichBytesBeforeTheFirstFileBelongToNoFile)
         = ReadBytes(sml::Concatenated({{0x00, 0xFF, 0x1B, 0x1B, 0x07}, file}));
     ASSERT_GE(entries.size(), 2u);
     EXPECT_EQ(entries[0].Text, "5 bytes of no known frame at byte 0");
-    EXPECT_TRUE(entries[0].Problems.empty());
+    EXPECT_TRUE(HasNoProblems({entries[0]}));
     EXPECT_EQ(entries[1].Offset, 5u);
-    EXPECT_TRUE(AllProblems(entries).empty());
+    EXPECT_TRUE(HasNoProblems(entries));
 }
 
 // Damage of every kind: a problem names its byte offset, and the next file is still read.
@@ -220,6 +253,11 @@ struct DamageCase
     TBytes Damaged;
     TProblemKind Kind;
 };
+
+void PrintTo(const DamageCase& damage, std::ostream* out)
+{
+    *out << damage.Name;
+}
 
 TBytes WithListHead(std::uint8_t listHead, const TBytes& rest)
 {

@@ -90,7 +90,8 @@ TBytes List(const std::vector<TBytes>& items)
 
 TBytes ListEntry(const TEntry& entry)
 {
-    return List({Octets(entry.Code), entry.Status ? Unsigned(*entry.Status, 4) : Absent(), Absent(),
+    return List({Octets(entry.Code), entry.Status ? Unsigned(*entry.Status, 4) : Absent(),
+        entry.Time.empty() ? Absent() : entry.Time,
         entry.Unit ? Unsigned(static_cast<std::uint64_t>(*entry.Unit), 1) : Absent(),
         entry.Scaler ? Signed(*entry.Scaler, 1) : Absent(), entry.Value, Absent()});
 }

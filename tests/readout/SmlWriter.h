@@ -39,6 +39,7 @@ struct TEntry
     std::optional<int> Unit;
     std::optional<int> Scaler;
     std::optional<std::uint32_t> Status;
+    TBytes Time {}; // the element as written; none when empty
 };
 TBytes ListEntry(const TEntry& entry);
 

@@ -33,7 +33,7 @@ TEST_P(ReadoutLines, SplitCodeAndValuesAsWritten)
     EXPECT_EQ(line.CodeText, c.CodeText);
     EXPECT_EQ(line.Code ? CodeGroupsText(*line.Code) : std::string(), c.Code);
     if (*c.Error == '\0') {
-        EXPECT_TRUE(line.Problems.empty()) << line.Problems.front().Message;
+        EXPECT_TRUE(HasNoProblems({line}));
     } else {
         ASSERT_EQ(line.Problems.size(), 1u);
         EXPECT_EQ(line.Problems[0].Kind, TProblemKind::Code);
@@ -205,7 +205,7 @@ TEST_P(SampleReadouts, ReadEveryCodeTheyCarry)
     const std::string readout((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     int codes = 0;
     for (const TReadoutEntry& line : TextEntries(readout)) {
-        EXPECT_TRUE(line.Problems.empty()) << GetParam() << ':' << line.Line;
+        EXPECT_TRUE(HasNoProblems({line})) << GetParam() << ':' << line.Line;
         for (const TCheck& check : line.Checks)
             EXPECT_TRUE(check.Holds) << GetParam() << ':' << line.Line;
         codes += line.Code ? 1 : 0;

@@ -17,8 +17,8 @@ TEST_F(FormAboutTest, NamesTheProgramItsVersionAndWordSize)
     const QStringList lines = about.LBLText->text().split(u'\n');
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("Kestrune"));
-    EXPECT_EQ(lines[1],
-        sizeof(void*) == 8 ? QStringLiteral("Version 5.0 (64 bits)") : QStringLiteral("Version 5.0"));
+    // The program is built for 64-bit systems only.
+    EXPECT_EQ(lines[1], QStringLiteral("Version 5.0 (64 bits)"));
     EXPECT_FALSE(lines[2].isEmpty());
     EXPECT_TRUE(lines[3].isEmpty());
     EXPECT_EQ(about.Button1->text(), QStringLiteral("&Ok"));

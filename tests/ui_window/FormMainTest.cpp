@@ -44,6 +44,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWindow>
+#include <QtCore/qtestsupport_core.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 #include <functional>
 #include <memory>
@@ -1382,15 +1384,17 @@ TEST_F(FormMainTest, TheLogEndsScrolledToItsLastLine)
 TEST_F(FormMainTest, LayoutLeavesRoomForEveryCaptionAndFifteenLines)
 {
     Open();
-    QCoreApplication::processEvents();
+    // As the user sees it: shown, framed and placed where a window manager runs (the test runs
+    // on a real X server too), which takes it more than one turn of the event loop.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     const QRect available = Form->screen()->availableGeometry();
-    // Not yet known where a window manager has still to frame the window.
     const QSize frame = (Form->frameGeometry().size() - Form->size()).expandedTo(QSize(0, 0));
     if (available.width() >= Form->sizeHint().width() + frame.width() + 20
         && available.height() >= Form->sizeHint().height() + frame.height() + 40) {
         EXPECT_GE(Form->Editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN), 15);
     } else {
-        EXPECT_TRUE(available.contains(Form->geometry()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(Form->geometry()); }))
+            << "the window lies outside the screen";
     }
     for (const QPushButton* button : Form->findChildren<QPushButton*>()) {
         const QString caption = QString(button->text()).remove(u'&');
