@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-// How people write OBIS codes, read in standard C++ for the readers of meter readouts; the window
-// and the command line read them through obisdata/CodeNotation.h.
+// How people write OBIS codes, read in standard C++ for the readers of meter readouts, the window
+// and the command line (which read them through obisdata/CodeNotation.h).
 
 // Groups A and B of the codes a readout writes without them ("1.8.0"): --media A[-B].
 struct TMediaGroups
@@ -38,3 +38,7 @@ struct TNotationReading
 // reduced code whose group C is such a letter is a general-purpose object, so its A is 0
 // (C.1.0 is 0.B.96.1.0.255). The text is UTF-8.
 TNotationReading ReadNotation(std::string_view text, const TMediaGroups& media = {});
+
+// Groups A and B as --media takes them: "A" or "A-B", each 0..255 in decimal digits; nothing for
+// any other text.
+std::optional<TMediaGroups> TryReadMediaGroups(std::string_view text);
