@@ -1,17 +1,17 @@
 // The commands of the main window: the search and everything the buttons and menus start.
 #include "ui/FormMain.h"
 
-#include "frontend/BackgroundSearch.h"
 #include "frontend/ResultDisplay.h"
 #include "frontend/SearchInput.h"
-#include "support/AppPaths.h"
 #include "support/Exception.h"
-#include "support/HelpViewer.h"
 #include "support/IntegerText.h"
+#include "ui/BackgroundSearch.h"
 #include "ui/FormAbout.h"
 #include "ui/LabeledEdit.h"
 #include "ui/ResultView.h"
 #include "ui/WaitCursor.h"
+#include "ui/support/AppPaths.h"
+#include "ui/support/HelpViewer.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "support/AppPaths.h"
+#include "ui/support/AppPaths.h"
 #include "support/Exception.h"
 #include "tests/QtPrinters.h"
 #include "tests/RaisesMessage.h"

@@ -1,4 +1,4 @@
-#include "frontend/BackgroundSearch.h"
+#include "ui/BackgroundSearch.h"
 
 #include "frontend/ResultDisplay.h"
 

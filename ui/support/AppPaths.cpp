@@ -1,7 +1,7 @@
-#include "support/AppPaths.h"
+#include "ui/support/AppPaths.h"
 
 #include "support/Exception.h"
-#include "support/UserConfigFolder.h"
+#include "ui/support/UserConfigFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "support/HelpViewer.h"
+#include "ui/support/HelpViewer.h"
 #include "support/Exception.h"
 #include "tests/QtPrinters.h"
 

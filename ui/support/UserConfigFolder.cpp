@@ -1,4 +1,4 @@
-#include "support/UserConfigFolder.h"
+#include "ui/support/UserConfigFolder.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/IniFile.h"
+#include "ui/support/IniFile.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "support/IniFile.h"
+#include "ui/support/IniFile.h"
 #include "support/Exception.h"
 #include "tests/QtPrinters.h"
 
