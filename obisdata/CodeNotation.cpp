@@ -2,6 +2,8 @@
 
 #include "support/Exception.h"
 
+#include <QString>
+
 #include <algorithm>
 
 TOBISCode ReadCodeNotation(const QString& text, const TMediaGroups& media)

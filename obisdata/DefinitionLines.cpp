@@ -179,7 +179,8 @@ void TLineProcessor::ProcessItemLine()
         ReadItem(*item, L);
         StoreItem(std::move(item), L);
     } catch (const Exception& e) {
-        throw Exception(QStringLiteral("%1 line %2").arg(e.Message(), QString::number(FLineNr)));
+        throw Exception(
+            QStringLiteral("%1 line %2").arg(QString::fromStdString(e.Message()), QString::number(FLineNr)));
     }
 }
 
@@ -329,7 +330,7 @@ void TLineProcessor::ProcessTableLine(const QString& marker) const
     table->Column = *column;
 
     const QString& indexText = FieldAt(FFields, static_cast<int>(*column) + 1);
-    const std::optional<qint32> index = TryStrToInt(indexText);
+    const std::optional<qint32> index = TryStrToInt(indexText.toStdString());
     if (!index)
         throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(indexText));
     // A position beyond the last byte value could never be selected by a field.

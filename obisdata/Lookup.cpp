@@ -4,6 +4,8 @@
 #include "obisdata/Limits.h"
 #include "support/Exception.h"
 
+#include <QString>
+
 namespace {
 
 [[noreturn]] void RaiseLookupError(int error, qint32 lineNr)

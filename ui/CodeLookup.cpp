@@ -55,7 +55,7 @@ void TCodeLookup::LookUp()
     try {
         media = MediaOfBox(EDITMedia);
     } catch (const Exception& e) {
-        Show({}, e.Message());
+        Show({}, QString::fromStdString(e.Message()));
         return;
     }
     const TDescription description = DescribeCode(FDatabase, EDITCode->text().trimmed(), media);

@@ -151,7 +151,7 @@ void TFormMain::ConvertFieldText(QLineEdit* Edit, bool ToHex)
     if (Edit->text().isEmpty())
         return;
     const QString text = ToHex ? Edit->text() : QStringLiteral("$") + Edit->text();
-    const std::optional<qint32> value = TryStrToInt(text);
+    const std::optional<qint32> value = TryStrToInt(text.toStdString());
     if (!value)
         throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(text));
     Edit->setText(ToHex ? QString::number(static_cast<quint32>(*value), 16).toUpper().rightJustified(2, u'0')

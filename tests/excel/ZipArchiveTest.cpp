@@ -25,7 +25,7 @@ protected:
         try {
             archive.Read(name);
         } catch (const Exception& e) {
-            return e.Message();
+            return QString::fromStdString(e.Message());
         }
         return QStringLiteral("(read)");
     }
@@ -97,7 +97,8 @@ TEST_F(ExcelZipArchiveTest, ContentIsReadWhateverSizeIsClaimed)
         try {
             EXPECT_EQ(archive.Read(QStringLiteral("text")), std::vector<char>(5000, 'x')) << claimed;
         } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("text is damaged"))) << e.what();
+            EXPECT_TRUE(QString::fromStdString(e.Message()).startsWith(QStringLiteral("text is damaged")))
+                << e.what();
         }
     }
 }

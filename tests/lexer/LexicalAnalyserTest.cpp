@@ -375,7 +375,7 @@ TEST_P(LexErrorTest, RaisesPositionedMessage)
         c.Action(L);
         FAIL() << "no ELexError raised";
     } catch (const ELexError& e) {
-        EXPECT_EQ(e.Message().toStdString(), c.Message);
+        EXPECT_EQ(e.Message(), c.Message);
         EXPECT_EQ(e.PosX, c.PosX);
         EXPECT_EQ(e.PosY, c.PosY);
     }
@@ -418,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LexErrorTest,
 TEST(LexErrorTest, CreateWithPosCountsFromOne)
 {
     const ELexError e = ELexError::CreateWithPos(QStringLiteral("50% done"), 0, 9);
-    EXPECT_EQ(e.Message(), QStringLiteral("(1:10) 50% done"));
+    EXPECT_EQ(QString::fromStdString(e.Message()), QStringLiteral("(1:10) 50% done"));
     EXPECT_EQ(e.PosX, 1);
     EXPECT_EQ(e.PosY, 10);
 }

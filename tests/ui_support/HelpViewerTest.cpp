@@ -55,7 +55,7 @@ protected:
         try {
             CallHtmlHelp(helpFile);
         } catch (const Exception& e) {
-            return e.Message();
+            return QString::fromStdString(e.Message());
         }
         return {};
     }

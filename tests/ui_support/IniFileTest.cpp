@@ -139,7 +139,8 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenRaisesUnableToWrite)
         unwritable.WriteInteger(QStringLiteral("S"), QStringLiteral("K"), 1);
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to ") + unwritable.FileName());
+        EXPECT_EQ(QString::fromStdString(e.Message()),
+            QStringLiteral("Unable to write to ") + unwritable.FileName());
     }
     EXPECT_EQ(unwritable.ReadInteger(QStringLiteral("S"), QStringLiteral("K"), 3), 3);
 }

@@ -2,10 +2,9 @@
 
 #include "support/Exception.h"
 #include "support/IntegerText.h"
-#include "support/SavedFile.h"
+#include "support/platform/Files.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 #include <utility>
@@ -85,7 +84,7 @@ int TIniFile::ReadInteger(const QString& Section, const QString& Ident, int Defa
     QString text = ReadString(Section, Ident, QString());
     if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
         text = QStringLiteral("$") + text.mid(2);
-    return TryStrToInt(text).value_or(Default);
+    return TryStrToInt(text.toStdString()).value_or(Default);
 }
 
 bool TIniFile::ReadBool(const QString& Section, const QString& Ident, bool Default) const
@@ -161,8 +160,10 @@ TIniFile::TText TIniFile::ReadText() const
 
 void TIniFile::WriteText(const TText& Text)
 {
-    QSaveFile file(FFileName);
-    const QByteArray content = (Text.Lines.join(Text.LineEnd) + Text.LineEnd).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !CommitWhole(file))
+    try {
+        ReplaceFileWhole(
+            FFileName.toStdString(), (Text.Lines.join(Text.LineEnd) + Text.LineEnd).toStdString());
+    } catch (const Exception&) {
         throw Exception(QStringLiteral("Unable to write to %1").arg(FFileName));
+    }
 }
