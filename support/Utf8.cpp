@@ -84,6 +84,11 @@ std::u16string Utf8ToUtf16(std::string_view text)
     units.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            units.push_back(static_cast<char16_t>(text[i]));
+            ++i;
+            continue;
+        }
         const TLead lead = LeadOf(static_cast<unsigned char>(text[i]));
         char32_t codePoint = lead.Bits;
         std::size_t length = lead.Length;

@@ -36,7 +36,8 @@ protected:
 
     std::size_t EntryCount() const
     {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()));
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(Folder), fs::directory_iterator()));
     }
 
     fs::path Folder;

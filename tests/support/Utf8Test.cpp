@@ -40,8 +40,7 @@ TEST(Utf16ToUtf8Test, EncodesEveryPlaneAndReplacesLoneSurrogates)
 {
     EXPECT_EQ(Utf16ToUtf8(u"a\u00E9\u20AC\U0001F600"), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
     EXPECT_EQ(Utf16ToUtf8(std::u16string {u'\xD83D'}), "\xEF\xBF\xBD");
-    EXPECT_EQ(Utf16ToUtf8(std::u16string {u'\xDE00', u'a'}), "\xEF\xBF\xBD"
-                                                              "a");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string {u'\xDE00', u'a'}), std::string("\xEF\xBF\xBD") + 'a');
     EXPECT_EQ(Utf16ToUtf8(std::u16string {u'\xD83D', u'\xD83D', u'\xDE00'}), "\xEF\xBF\xBD\xF0\x9F\x98\x80");
 }
 
