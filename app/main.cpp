@@ -1,9 +1,9 @@
 // Kestrune, the desktop window: start-up, event loop, shut-down.
 #include "obisdata/Model.h"
-#include "support/AppPaths.h"
-#include "support/HelpViewer.h"
 #include "ui/FormMain.h"
 #include "ui/HelpWindow.h"
+#include "ui/support/AppPaths.h"
+#include "ui/support/HelpViewer.h"
 
 #include <QApplication>
 

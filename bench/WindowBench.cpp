@@ -6,10 +6,10 @@
 
 #include "bench/SyntheticDatabase.h"
 #include "frontend/DatabaseSource.h"
-#include "support/AppPaths.h"
 #include "ui/FormMain.h"
 #include "ui/LabeledEdit.h"
 #include "ui/ResultView.h"
+#include "ui/support/AppPaths.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,11 +11,11 @@
 #include "frontend/SearchInput.h"
 #include "obisdata/Model.h"
 #include "support/Exception.h"
-#include "support/SavedFile.h"
+#include "support/platform/Files.h"
 
 #include <algorithm>
 
-#include <QSaveFile>
+#include <QBuffer>
 
 namespace {
 
@@ -123,16 +123,15 @@ int RunWords(TOBISData& database, const TCommandLine& commandLine, TConsole& con
 // Writes the database to a new file; a file that could not be written whole is removed.
 int RunSave(TOBISData& database, const TCommandLine& commandLine)
 {
-    QSaveFile file(commandLine.OutputFile);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot create \"%1\": %2").arg(file.fileName(), file.errorString()));
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
     if (commandLine.Plain)
-        database.SaveToStream(file);
+        database.SaveToStream(stream);
     else
-        database.SaveToCipheredStream(file);
-    if (!CommitWhole(file))
-        throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(file.fileName(), file.errorString()));
+        database.SaveToCipheredStream(stream);
+    const QByteArray& bytes = stream.data();
+    ReplaceFileWhole(commandLine.OutputFile.toStdString(),
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     return Success;
 }
 
@@ -180,7 +179,7 @@ int RunCli(const QStringList& arguments, TConsole& console)
     } catch (const ESilentAbort&) {
         return Failure;
     } catch (const Exception& e) {
-        console.Note(e.Message());
+        console.Note(QString::fromStdString(e.Message()));
         return Failure;
     }
 }

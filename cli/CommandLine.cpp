@@ -83,7 +83,7 @@ void ReadMedia(const QCommandLineParser& parser, TCommandLine& commandLine)
     try {
         commandLine.Media = ReadMediaGroups(parser.value(MediaOption));
     } catch (const Exception& e) {
-        throw EUsageError(e.Message());
+        throw EUsageError(QString::fromStdString(e.Message()));
     }
 }
 
@@ -94,7 +94,7 @@ TSearchCode ReadSearchCode(const QCommandLineParser& parser, const TMediaGroups&
         try {
             search.Code = ReadCodeNotation(parser.value(CodeOption), media);
         } catch (const Exception& e) {
-            throw EUsageError(e.Message());
+            throw EUsageError(QString::fromStdString(e.Message()));
         }
         search.Filter.Items.fill(true);
     }

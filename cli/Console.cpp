@@ -2,6 +2,8 @@
 
 #include "support/Exception.h"
 
+#include <QString>
+
 #include <cerrno>
 #include <csignal>
 

@@ -3,6 +3,8 @@
 #include "cli/Source.h"
 #include "support/Exception.h"
 
+#include <QString>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -1,12 +1,14 @@
 #include "data/BuiltInDatabase.h"
 
+#include <cstddef>
+
 // Defined by the assembler object that embeds the container (Resource_1.S).
 extern "C" {
 extern const char kestrune_resource_1[];
 extern const unsigned long long kestrune_resource_1_size;
 }
 
-QByteArray BuiltInDatabaseContainer()
+std::string_view BuiltInDatabaseContainer()
 {
-    return QByteArray::fromRawData(kestrune_resource_1, static_cast<qsizetype>(kestrune_resource_1_size));
+    return {kestrune_resource_1, static_cast<std::size_t>(kestrune_resource_1_size)};
 }

@@ -2,6 +2,8 @@
 
 #include "excel/WorkbookError.h"
 
+#include <QString>
+
 TCachedWorkSheet::TCachedWorkSheet(QString fileName, QString name)
     : FFileName(std::move(fileName))
     , FName(std::move(name))
@@ -14,7 +16,8 @@ const TRangeValue& TCachedWorkSheet::UsedRangeValue()
             try {
                 return ReadUsedRange();
             } catch (const Exception& e) {
-                throw Exception(QStringLiteral("worksheet \"%1\": %2").arg(FName, e.Message()));
+                throw Exception(
+                    QStringLiteral("worksheet \"%1\": %2").arg(FName, QString::fromStdString(e.Message())));
             }
         });
     }

@@ -2,6 +2,8 @@
 
 #include "support/Exception.h"
 
+#include <QString>
+
 void TWorkSheetList::Add(std::unique_ptr<TWorkSheet> sheet)
 {
     FSheets.push_back(std::move(sheet));

@@ -2,6 +2,8 @@
 
 #include "support/Exception.h"
 
+#include <QString>
+
 #include <new>
 
 // The failure of reading a workbook file: the message names the file and what is wrong.
@@ -17,7 +19,7 @@ template<class TRead> auto ReadWorkbookPart(const QString& fileName, TRead&& rea
     try {
         return read();
     } catch (const Exception& e) {
-        throw WorkbookError(fileName, e.Message());
+        throw WorkbookError(fileName, QString::fromStdString(e.Message()));
     } catch (const std::bad_alloc&) {
         throw WorkbookError(fileName, QStringLiteral("there is not enough memory to read it"));
     }

@@ -3,6 +3,8 @@
 #include "excel/BiffRecords.h"
 #include "excel/WorkSheet.h"
 
+#include <QString>
+
 #include <vector>
 
 // How the records of a workbook stream are to be read.

@@ -6,6 +6,8 @@
 #include "excel/WorkbookError.h"
 #include "excel/XlsSheetReader.h"
 
+#include <QString>
+
 namespace {
 
 constexpr quint16 Biff8Version = 0x0600;
@@ -150,7 +152,7 @@ void ReadWorkbook(TXlsSource& source, const QByteArray& content, TWorkSheetList&
     try {
         globals = ReadGlobals(source);
     } catch (const Exception& e) {
-        throw Exception(QStringLiteral("the workbook globals: %1").arg(e.Message()));
+        throw Exception(QStringLiteral("the workbook globals: %1").arg(QString::fromStdString(e.Message())));
     }
     if (globals.Encrypted)
         throw Exception(QStringLiteral("the workbook is protected by a password"));

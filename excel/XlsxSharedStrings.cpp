@@ -2,6 +2,8 @@
 
 #include "excel/XlsxXml.h"
 
+#include <QString>
+
 #include <algorithm>
 
 std::vector<QString> ReadSharedStrings(const QString& partName, std::vector<char> xml, qint64 maxStrings)

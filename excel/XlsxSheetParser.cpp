@@ -5,6 +5,8 @@
 #include "excel/UsedRange.h"
 #include "excel/XlsxXml.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>

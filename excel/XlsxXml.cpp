@@ -47,7 +47,7 @@ std::optional<char16_t> EscapedCodeUnitAt(const QString& text, qsizetype i)
         return std::nullopt;
     int code = 0;
     for (qsizetype k = i + 2; k < i + 6; ++k) {
-        const int digit = HexDigitValue(text[k]);
+        const int digit = HexDigitValue(text[k].unicode());
         if (digit < 0)
             return std::nullopt;
         code = code * 16 + digit;
@@ -88,7 +88,7 @@ TXlsxXmlPart::TXlsxXmlPart(
     try {
         FPieces = ScanXmlPieces(std::string_view(FXml.data(), FXml.size()), rootName, containerName);
     } catch (const Exception& e) {
-        throw Error(e.Message());
+        throw Error(QString::fromStdString(e.Message()));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "excel/Limits.h"
 #include "support/Exception.h"
 
+#include <QString>
+
 namespace {
 
 bool EndsTagName(char c)

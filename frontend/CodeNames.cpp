@@ -5,6 +5,8 @@
 #include "obisdata/CodeNotation.h"
 #include "support/Exception.h"
 
+#include <QString>
+
 #include <set>
 
 namespace {
@@ -99,7 +101,7 @@ void TCodeNames::Describe(const TOBISData& database, const TCodeSelection& codes
             else if (name.Notes.isEmpty())
                 name.Error = TOBISData::NotFoundText(code);
         } catch (const Exception& e) {
-            name.Error = e.Message();
+            name.Error = QString::fromStdString(e.Message());
         }
         FNames.emplace(ToCodeGroups(code), std::move(name));
     }

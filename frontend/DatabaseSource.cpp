@@ -6,7 +6,8 @@
 
 std::unique_ptr<TOBISData> ReadBuiltInDatabase(const TCodeSelection* Selection)
 {
-    QByteArray container = BuiltInDatabaseContainer();
+    const std::string_view bytes = BuiltInDatabaseContainer();
+    QByteArray container = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer resource(&container);
     resource.open(QIODevice::ReadOnly);
     return TOBISData::CreateFromCipheredStream(resource, Selection);

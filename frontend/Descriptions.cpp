@@ -3,6 +3,8 @@
 #include "frontend/CodeNames.h"
 #include "support/Exception.h"
 
+#include <QString>
+
 #include <set>
 
 std::vector<TDescription> ReadCodes(const QStringList& texts, const TMediaGroups& media)
@@ -14,7 +16,7 @@ std::vector<TDescription> ReadCodes(const QStringList& texts, const TMediaGroups
         try {
             description.Code = ReadCodeNotation(text, media);
         } catch (const Exception& e) {
-            description.Error = e.Message();
+            description.Error = QString::fromStdString(e.Message());
         }
         descriptions.push_back(std::move(description));
     }
@@ -48,7 +50,7 @@ void Describe(const TOBISData& database, std::vector<TDescription>& descriptions
             else
                 description.Error = TOBISData::NotFoundText(*description.Code);
         } catch (const Exception& e) {
-            description.Error = e.Message();
+            description.Error = QString::fromStdString(e.Message());
         }
     }
 }

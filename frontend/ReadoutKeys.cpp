@@ -32,15 +32,15 @@ QString Digits(const QString& text)
 
 bool IsHexDigits(const QString& digits)
 {
-    return std::all_of(digits.begin(), digits.end(), [](QChar c) { return HexDigitValue(c) >= 0; });
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) { return HexDigitValue(c.unicode()) >= 0; });
 }
 
 template<std::size_t Size> std::array<std::uint8_t, Size> BytesOfDigits(const QString& digits)
 {
     std::array<std::uint8_t, Size> bytes {};
     for (std::size_t i = 0; i < Size; ++i)
-        bytes[i] = HexCharsToByte(
-            digits[static_cast<qsizetype>(2 * i)], digits[static_cast<qsizetype>(2 * i + 1)]);
+        bytes[i] = HexCharsToByte(digits[static_cast<qsizetype>(2 * i)].unicode(),
+            digits[static_cast<qsizetype>(2 * i + 1)].unicode());
     return bytes;
 }
 

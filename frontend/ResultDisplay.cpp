@@ -34,7 +34,7 @@ std::optional<std::pair<QString, qsizetype>> OffsetReference(
     const qsizetype close = texts.indexOf(u')', signAt + 1);
     const qsizetype numberEnd = close < 0 ? texts.size() : close;
     const std::optional<qint32> number
-        = TryStrToInt(QStringView(texts).mid(signAt + 1, numberEnd - signAt - 1));
+        = TryStrToInt(QStringView(texts).mid(signAt + 1, numberEnd - signAt - 1).toString().toStdString());
     if (!number)
         return std::nullopt;
     const qint64 value

@@ -4,11 +4,12 @@
 #include "support/HexString.h"
 #include "support/IntegerText.h"
 
+#include <QString>
 #include <algorithm>
 
 std::optional<quint8> ReadFieldValue(const QString& text, bool hex)
 {
-    const std::optional<qint32> value = TryStrToInt(hex ? QStringLiteral("$") + text : text);
+    const std::optional<qint32> value = TryStrToInt((hex ? QStringLiteral("$") + text : text).toStdString());
     if (!value || *value < 0 || *value > 255)
         return std::nullopt;
     return static_cast<quint8>(*value);
@@ -38,9 +39,9 @@ TPastedCode ReadPastedCode(const QString& clipboardText)
     if (text.isEmpty())
         return {text, QStringLiteral("The clipboard holds no text to paste")};
     try {
-        HexStrToByteStr(text);
+        HexStrToByteStr(text.toStdString());
     } catch (const Exception& e) {
-        return refused(e.Message());
+        return refused(QString::fromStdString(e.Message()));
     }
     if (text.size() != codeLength)
         return refused(QStringLiteral("it has %1 characters").arg(text.size()));

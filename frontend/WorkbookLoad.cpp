@@ -70,7 +70,7 @@ void LoadExcelFile(TOBISData& Database, const QString& FileName, const TLogProc&
     } catch (const Exception& e) {
         // No spreadsheet program is involved: the reader's own account says what failed (the
         // file is missing or unreadable, is not a workbook, or is damaged).
-        AddLogLine(QStringLiteral("*** ") + e.Message());
+        AddLogLine(QStringLiteral("*** ") + QString::fromStdString(e.Message()));
         throw ESilentAbort();
     }
     // The definitions go into a database of their own first, so that a workbook that fails
@@ -79,7 +79,7 @@ void LoadExcelFile(TOBISData& Database, const QString& FileName, const TLogProc&
     try {
         imported.LoadFromExcelDocument(AddLogLine, workbook->Worksheets());
     } catch (const Exception& e) {
-        AddLogLine(QStringLiteral("*** ") + e.Message());
+        AddLogLine(QStringLiteral("*** ") + QString::fromStdString(e.Message()));
         AddLogLine(QStringLiteral("*** The import failed: the definitions are those held before it"));
         throw;
     }

@@ -119,7 +119,7 @@ QString LookupResult(const TOBISData& database, const TOBISCode& code)
     try {
         return database.GetOBISText(code);
     } catch (const Exception& e) {
-        return QStringLiteral("error: ") + e.Message();
+        return QStringLiteral("error: ") + QString::fromStdString(e.Message());
     }
 }
 

@@ -11,6 +11,8 @@
 #include "obisdata/CsvFiles.h"
 #include "support/Exception.h"
 
+#include <QString>
+
 namespace {
 
 constexpr int MediaLists = 2;

@@ -4,7 +4,7 @@
 // lies inside the input; no entry ever says a key.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ReadoutChecks.h"
-#include "obisdata/AsciiText.h"
+#include "notation/AsciiText.h"
 #include "readout/ByteText.h"
 #include "readout/ReadoutReader.h"
 

@@ -39,11 +39,13 @@ void CheckToken(const TLexicalAnalyser& L, const QString& text, int end)
     FuzzRequire(column >= 0 && column <= L.TokenIdx(), "the column lies within the line");
     switch (L.Token()) {
     case TLexicalToken::toIdentifier:
-        FuzzRequire(L.Identifier().size() == L.TokenLen() && L.Identifier() == L.Identifier().toUpper(),
-            "an identifier is its characters upper-cased", L.Identifier());
+        FuzzRequire(QString::fromStdString(L.Identifier()).size() == L.TokenLen()
+                && QString::fromStdString(L.Identifier()) == QString::fromStdString(L.Identifier()).toUpper(),
+            "an identifier is its characters upper-cased", QString::fromStdString(L.Identifier()));
         break;
     case TLexicalToken::toStrConst:
-        FuzzRequire(L.StrConst().size() < L.TokenLen(), "a string constant is shorter than its token");
+        FuzzRequire(QString::fromStdString(L.StrConst()).size() < L.TokenLen(),
+            "a string constant is shorter than its token");
         break;
     case TLexicalToken::toIntConst:
         FuzzRequire(L.TokenLen() >= 1, "an integer has digits");
@@ -79,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     const QString text = FuzzText(data, size);
     const int end = EndOfText(text);
     TLexicalAnalyser L;
-    L.SetText(text);
+    L.SetText(text.toStdString());
     for (int steps = 0; L.Token() != TLexicalToken::toEndOfBuffer || L.LexError != TLexError::LexNoErr;
          ++steps) {
         FuzzRequire(steps <= end + 1, "the analyser comes to the end of the text");

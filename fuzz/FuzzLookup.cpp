@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
                 description);
         }
     } catch (const Exception& e) {
-        FuzzRequire(IsLookupError(e.Message()), "the lookup fails only with its own errors", e.Message());
+        FuzzRequire(IsLookupError(QString::fromStdString(e.Message())),
+            "the lookup fails only with its own errors", QString::fromStdString(e.Message()));
     }
     return 0;
 }

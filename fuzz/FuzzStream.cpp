@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     try {
         database = TOBISData::CreateFromStream(device);
     } catch (const Exception& e) {
-        FuzzRequire(e.Message().startsWith(QStringLiteral("Damaged database stream: ")),
-            "a damaged stream is reported as such", e.Message());
+        FuzzRequire(
+            QString::fromStdString(e.Message()).startsWith(QStringLiteral("Damaged database stream: ")),
+            "a damaged stream is reported as such", QString::fromStdString(e.Message()));
         return 0;
     }
     FuzzRequire(device.pos() <= bytes.size(), "the reader stops within the data");

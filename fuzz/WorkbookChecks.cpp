@@ -6,6 +6,8 @@
 #include "fuzz/FuzzCheck.h"
 #include "support/Exception.h"
 
+#include <QString>
+
 namespace {
 
 // Cells read from each row with values: the definition lines use 15.

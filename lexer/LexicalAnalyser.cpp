@@ -1,10 +1,14 @@
 #include "lexer/LexicalAnalyser.h"
 
-#include <QStringView>
+#include "support/Utf8.h"
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
-#include <string_view>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -13,7 +17,7 @@ using enum TLexicalToken;
 constexpr char16_t HighestLegalChar = 126;
 
 // Positions are ints and reported plus one: a longer text is cut here.
-constexpr qsizetype MaxTextLength = std::numeric_limits<int>::max() - 1;
+constexpr std::size_t MaxTextLength = std::numeric_limits<int>::max() - 1;
 
 // The class of every legal character: the token it starts. toSpaces marks white space,
 // toNotYetKnown the operator characters that the following character resolves.
@@ -59,10 +63,10 @@ constexpr TCharClasses MakeCharClasses()
 constexpr TCharClasses CharClasses = MakeCharClasses();
 
 // Display texts in the order of TLexicalToken.
-constexpr std::array<QStringView, 41> DisplayTexts = {u"", u"Identifier", u"End of buffer", u";", u".", u"[",
-    u"]", u":=", u"+=", u"-=", u"(", u")", u",", u":", u"+", u"-", u"..", u"End of line", u"String constant",
-    u">=", u">", u"<=", u"<", u"<>", u"=", u" ", u"*", u"", u"/", u"Int constant", u"@", u"^", u"{", u"}",
-    u"Comment", u"#", u"::", u"%", u"|", u"...", u"&"};
+constexpr std::array<std::string_view, 41> DisplayTexts
+    = {"", "Identifier", "End of buffer", ";", ".", "[", "]", ":=", "+=", "-=", "(", ")", ",", ":", "+", "-",
+        "..", "End of line", "String constant", ">=", ">", "<=", "<", "<>", "=", " ", "*", "", "/",
+        "Int constant", "@", "^", "{", "}", "Comment", "#", "::", "%", "|", "...", "&"};
 static_assert(DisplayTexts.size() == static_cast<std::size_t>(toAmpersAnd) + 1);
 
 bool IsWhiteSpace(char16_t c)
@@ -92,44 +96,45 @@ int DigitValue(char16_t c)
     return -1;
 }
 
-qsizetype EndOfBuffer(const QString& text)
+std::size_t EndOfBuffer(std::u16string_view units)
 {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    return std::min(nul < 0 ? text.size() : nul, MaxTextLength);
+    return std::min(std::min(units.find(u'\0'), units.size()), MaxTextLength);
 }
 
 void CheckStack(bool condition)
 {
-    if (!condition)
-        qFatal("Assertion failure (LexicalAnalyser)");
+    if (!condition) {
+        std::fputs("Assertion failure (LexicalAnalyser)\n", stderr);
+        std::abort();
+    }
 }
 
 } // namespace
 
-QString TokenDisplayText(TLexicalToken token)
+std::string TokenDisplayText(TLexicalToken token)
 {
     const auto index = static_cast<std::size_t>(token);
-    return index < DisplayTexts.size() ? DisplayTexts[index].toString() : QString();
+    return index < DisplayTexts.size() ? std::string(DisplayTexts[index]) : std::string();
 }
 
-ELexError::ELexError(const QString& message, int posX, int posY)
-    : Exception(message)
+ELexError::ELexError(std::string message, int posX, int posY)
+    : Exception(std::move(message))
     , PosX(posX)
     , PosY(posY)
 { }
 
-ELexError ELexError::CreateWithPos(const QString& message, int aPosX, int aPosY)
+ELexError ELexError::CreateWithPos(const std::string& message, int aPosX, int aPosY)
 {
     const int posX = aPosX + 1;
     const int posY = aPosY + 1;
-    return ELexError(
-        QStringLiteral("(%1:%2) %3").arg(QString::number(posX), QString::number(posY), message), posX, posY);
+    return ELexError("(" + std::to_string(posX) + ":" + std::to_string(posY) + ") " + message, posX, posY);
 }
 
-void TLexicalAnalyser::SetText(const QString& text)
+void TLexicalAnalyser::SetText(std::string_view text)
 {
     FText = text;
-    FLength = static_cast<int>(EndOfBuffer(text));
+    FUnits = Utf8ToUtf16(text);
+    FLength = static_cast<int>(EndOfBuffer(FUnits));
     // No token of an earlier text survives, even when this one starts with an illegal character.
     FToken = toUnknown;
     FTokenIdx = 0;
@@ -164,13 +169,13 @@ void TLexicalAnalyser::Next()
 int TLexicalAnalyser::GetTokenIndexInLine() const
 {
     for (int i = std::min(FTokenIdx, FLength) - 1; i >= 0; --i) {
-        if (FText[i] == u'\n')
+        if (FUnits[static_cast<std::size_t>(i)] == u'\n')
             return FTokenIdx - (i + 1);
     }
     return FTokenIdx;
 }
 
-void TLexicalAnalyser::RaiseLexError(const QString& message) const
+void TLexicalAnalyser::RaiseLexError(const std::string& message) const
 {
     throw ELexError::CreateWithPos(message, GetTokenIndexInLine(), FLineNr);
 }
@@ -178,24 +183,24 @@ void TLexicalAnalyser::RaiseLexError(const QString& message) const
 void TLexicalAnalyser::Expect(TLexicalToken token)
 {
     if (FToken != token)
-        RaiseLexError(QStringLiteral("'%1' expected").arg(TokenDisplayText(token)));
+        RaiseLexError("'" + TokenDisplayText(token) + "' expected");
     Next();
 }
 
 int TLexicalAnalyser::ExpectInt(int low, int high)
 {
     if (FToken != toIntConst)
-        RaiseLexError(QStringLiteral("Integer value [%1..%2] expected.").arg(low).arg(high));
+        RaiseLexError("Integer value [" + std::to_string(low) + ".." + std::to_string(high) + "] expected.");
     const int value = FTokenIntValue;
     if (value < low || value > high)
-        RaiseLexError(QStringLiteral("Value out of range %1.").arg(value));
+        RaiseLexError("Value out of range " + std::to_string(value) + ".");
     Next();
     return value;
 }
 
 void TLexicalAnalyser::UnexpectedToken() const
 {
-    RaiseLexError(QStringLiteral("'%1' unexpected").arg(TokenDisplayText(FToken)));
+    RaiseLexError("'" + TokenDisplayText(FToken) + "' unexpected");
 }
 
 void TLexicalAnalyser::Push()
@@ -234,7 +239,7 @@ void TLexicalAnalyser::RestoreState(const TSavedState& state)
 
 char16_t TLexicalAnalyser::CharAt(int index) const
 {
-    return index >= 0 && index < FLength ? FText[index].unicode() : u'\0';
+    return index >= 0 && index < FLength ? FUnits[static_cast<std::size_t>(index)] : u'\0';
 }
 
 bool TLexicalAnalyser::ConsumeIf(char16_t expected)
@@ -288,11 +293,12 @@ void TLexicalAnalyser::ScanToken(char16_t first)
 
 void TLexicalAnalyser::ScanIdentifier()
 {
-    FIdentifier = QChar(AsciiUpper(CharAt(FNextIdx)));
+    // Identifiers are ASCII: each UTF-16 unit is one byte of UTF-8.
+    FIdentifier = static_cast<char>(AsciiUpper(CharAt(FNextIdx)));
     ++FNextIdx;
     for (char16_t upper = AsciiUpper(CharAt(FNextIdx)); ContinuesIdentifier(upper);
          upper = AsciiUpper(CharAt(FNextIdx))) {
-        FIdentifier += QChar(upper);
+        FIdentifier += static_cast<char>(upper);
         ++FNextIdx;
     }
     FTokenLen = FNextIdx - FTokenIdx;
@@ -301,29 +307,30 @@ void TLexicalAnalyser::ScanIdentifier()
 void TLexicalAnalyser::ScanInteger()
 {
     // Unsigned arithmetic wraps around modulo 2^32; the bit pattern is the signed value.
-    quint32 base = 10;
+    std::uint32_t base = 10;
     if (ConsumeIf(u'0') && (ConsumeIf(u'x') || ConsumeIf(u'X')))
         base = 16;
-    quint32 value = 0;
+    std::uint32_t value = 0;
     for (int digit = DigitValue(CharAt(FNextIdx)); digit >= 0; digit = DigitValue(CharAt(FNextIdx))) {
-        value = value * base + static_cast<quint32>(digit);
+        value = value * base + static_cast<std::uint32_t>(digit);
         ++FNextIdx;
     }
-    FTokenIntValue = static_cast<qint32>(value);
+    FTokenIntValue = static_cast<std::int32_t>(value);
     FTokenLen = FNextIdx - FTokenIdx;
 }
 
 void TLexicalAnalyser::ScanString(char16_t quote)
 {
     ++FNextIdx;
-    FStrConst.clear();
+    std::u16string units;
     // A carriage return or the end of buffer ends an unterminated constant without an error.
     for (char16_t c = CharAt(FNextIdx); c != u'\0' && c != u'\r'; c = CharAt(FNextIdx)) {
         ++FNextIdx;
         if (c == quote && !ConsumeIf(quote))
             break;
-        FStrConst += QChar(c);
+        units += c;
     }
+    FStrConst = Utf16ToUtf8(units);
     FTokenLen = FNextIdx - FTokenIdx;
 }
 

@@ -2,11 +2,13 @@
 
 #include "support/Exception.h"
 
-#include <QString>
 #include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 // Token kinds, in this order (the ordinal is part of the contract).
-enum class TLexicalToken : quint8 {
+enum class TLexicalToken : std::uint8_t {
     toUnknown,
     toIdentifier,
     toEndOfBuffer,
@@ -52,45 +54,46 @@ enum class TLexicalToken : quint8 {
 
 // The text a token kind is shown with in messages ("Identifier", ":=", ...; empty for
 // toUnknown and toNotYetKnown).
-QString TokenDisplayText(TLexicalToken token);
+std::string TokenDisplayText(TLexicalToken token);
 
-enum class TLexError : quint8 { LexNoErr, LexQuoteExp, LexIllChar };
+enum class TLexError : std::uint8_t { LexNoErr, LexQuoteExp, LexIllChar };
 
 // An error of the analyser, positioned at a 1-based column (PosX) and line (PosY).
 class ELexError : public Exception
 {
 public:
     // aPosX and aPosY are 0-based; the message becomes "(%d:%d) %s" with both plus one.
-    static ELexError CreateWithPos(const QString& message, int aPosX, int aPosY);
+    static ELexError CreateWithPos(const std::string& message, int aPosX, int aPosY);
 
     int PosX;
     int PosY;
 
 private:
-    ELexError(const QString& message, int posX, int posY);
+    ELexError(std::string message, int posX, int posY);
 };
 
-// Cuts a text into tokens for the small languages of the definition data.
+// Cuts a text into tokens for the small languages of the definition data. The text is UTF-8;
+// positions, lengths and columns count UTF-16 code units, as the window counts characters.
 class TLexicalAnalyser
 {
 public:
     TLexicalAnalyser() = default;
     virtual ~TLexicalAnalyser() = default;
 
-    // Sets the text (shared, not copied) and makes its first token current. The text ends at
-    // its end or at its first NUL character.
-    void SetText(const QString& text);
-    const QString& Text() const { return FText; }
+    // Sets the text and makes its first token current. The text ends at its end or at its
+    // first NUL character.
+    void SetText(std::string_view text);
+    const std::string& Text() const { return FText; }
 
     // Makes the following token current; white space and comments are skipped. A character
     // above code 126 sets LexError to LexIllChar and leaves the analyser as it was.
     virtual void Next();
 
     TLexicalToken Token() const { return FToken; }
-    const QString& Identifier() const { return FIdentifier; }
-    qint32 TokenIntValue() const { return FTokenIntValue; }
-    qint32 IntConst() const { return FTokenIntValue; }
-    const QString& StrConst() const { return FStrConst; }
+    const std::string& Identifier() const { return FIdentifier; }
+    std::int32_t TokenIntValue() const { return FTokenIntValue; }
+    std::int32_t IntConst() const { return FTokenIntValue; }
+    const std::string& StrConst() const { return FStrConst; }
     int TokenIdx() const { return FTokenIdx; }
     int TokenLen() const { return FTokenLen; }
     int LineNr() const { return FLineNr; }
@@ -102,7 +105,7 @@ public:
     // The 0-based column of the current token within its line.
     int GetTokenIndexInLine() const;
     // The Raise/Expect operations throw ELexError positioned at the current token.
-    [[noreturn]] void RaiseLexError(const QString& message) const;
+    [[noreturn]] void RaiseLexError(const std::string& message) const;
     void Expect(TLexicalToken token);
     int ExpectInt(int low, int high);
     [[noreturn]] void UnexpectedToken() const;
@@ -127,9 +130,9 @@ private:
         int NextIdx = 0;
         int LineNr = 0;
         bool FirstTokenOnLine = false;
-        qint32 TokenIntValue = 0;
-        QString StrConst;
-        QString Identifier;
+        std::int32_t TokenIntValue = 0;
+        std::string StrConst;
+        std::string Identifier;
     };
 
     TSavedState SavedState() const;
@@ -148,17 +151,18 @@ private:
     void ScanLineComment();
     void ScanBlockComment();
 
-    QString FText;
+    std::string FText;
+    std::u16string FUnits; // the text in UTF-16, which the scanner reads
     int FLength = 0; // index of the end of buffer: the text's first NUL or its end
     TLexicalToken FToken = TLexicalToken::toUnknown;
     int FTokenLen = 0;
-    qint32 FTokenIntValue = 0;
+    std::int32_t FTokenIntValue = 0;
     int FTokenIdx = 0;
     int FNextIdx = 0;
     int FLineNr = 0;
     bool FFirstTokenOnLine = false;
-    QString FStrConst;
-    QString FIdentifier;
+    std::string FStrConst;
+    std::string FIdentifier;
     int StackIndex = 0;
     std::array<TSavedState, StackSize> Stack;
 };

@@ -5,6 +5,8 @@
 #include "support/Exception.h"
 #include "support/IntegerText.h"
 
+#include <QString>
+
 QChar ColumnLetter(TColumn column)
 {
     return QChar(u'A' + static_cast<char16_t>(column));
@@ -181,7 +183,7 @@ namespace {
 
 std::optional<quint8> ByteFromDecimal(QStringView text)
 {
-    const std::optional<qint32> value = TryStrToInt(text);
+    const std::optional<qint32> value = TryStrToInt(text.toString().toStdString());
     if (!value || *value < 0 || *value > 255)
         return std::nullopt;
     return static_cast<quint8>(*value);
@@ -192,7 +194,7 @@ std::optional<quint8> ByteFromHexPair(QStringView pair)
 {
     int value = 0;
     for (const QChar c : pair) {
-        const int digit = HexDigitValue(c);
+        const int digit = HexDigitValue(c.unicode());
         if (digit < 0)
             return std::nullopt;
         value = value * 16 + digit;

@@ -23,7 +23,8 @@ constexpr int ValueTypesField = 14;
 
 [[noreturn]] void RaiseSyntaxError(const TLexicalAnalyser& L)
 {
-    throw Exception(QStringLiteral("Syntax error in cell containing \"%1\"").arg(L.Text()));
+    throw Exception(
+        QStringLiteral("Syntax error in cell containing \"%1\"").arg(QString::fromStdString(L.Text())));
 }
 
 [[noreturn]] void RaiseRangeCheckError()
@@ -41,7 +42,7 @@ constexpr int ValueTypesField = 14;
 void SetField(TLexicalAnalyser& L, const QString& field)
 {
     L.LexError = TLexError::LexNoErr;
-    L.SetText(field);
+    L.SetText(field.toStdString());
 }
 
 bool StandsOnIllegalChar(const TLexicalAnalyser& L)
@@ -179,7 +180,8 @@ void TLineProcessor::ProcessItemLine()
         ReadItem(*item, L);
         StoreItem(std::move(item), L);
     } catch (const Exception& e) {
-        throw Exception(QStringLiteral("%1 line %2").arg(e.Message(), QString::number(FLineNr)));
+        throw Exception(
+            QStringLiteral("%1 line %2").arg(QString::fromStdString(e.Message()), QString::number(FLineNr)));
     }
 }
 
@@ -209,7 +211,7 @@ std::unique_ptr<TValue> TLineProcessor::ReadCodeField(TLexicalAnalyser& L, const
         if (StandsOnIllegalChar(L))
             RaiseLineError(QStringLiteral("Illegal syntax"));
         if (L.Token() == TLexicalToken::toIdentifier) {
-            const QString name = L.Identifier();
+            const QString name = QString::fromStdString(L.Identifier());
             L.Next();
             const TValue* variable = Media(FMedia).Variables.Find(name);
             if (!variable)
@@ -292,7 +294,8 @@ void TLineProcessor::ProcessVariableLine() const
 {
     TLexicalAnalyser L;
     SetField(L, FieldAt(FFields, FieldA));
-    const QString name = L.Token() == TLexicalToken::toIdentifier ? L.Identifier() : QString();
+    const QString name
+        = L.Token() == TLexicalToken::toIdentifier ? QString::fromStdString(L.Identifier()) : QString();
     L.Next();
     if (L.Token() != TLexicalToken::toEqual || StandsOnIllegalChar(L))
         RaiseLineError(QStringLiteral("Illegal syntax"));
@@ -329,7 +332,7 @@ void TLineProcessor::ProcessTableLine(const QString& marker) const
     table->Column = *column;
 
     const QString& indexText = FieldAt(FFields, static_cast<int>(*column) + 1);
-    const std::optional<qint32> index = TryStrToInt(indexText);
+    const std::optional<qint32> index = TryStrToInt(indexText.toStdString());
     if (!index)
         throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(indexText));
     // A position beyond the last byte value could never be selected by a field.

@@ -4,6 +4,8 @@
 #include "obisdata/Limits.h"
 #include "support/Exception.h"
 
+#include <QString>
+
 namespace {
 
 [[noreturn]] void RaiseLookupError(int error, qint32 lineNr)
@@ -22,10 +24,10 @@ TReplacement FieldExpression(const QString& text, qsizetype dollar, const TOBISC
 {
     const qsizetype start = dollar + 2; // after "$("
     TLexicalAnalyser L;
-    L.SetText(text.mid(start));
+    L.SetText(text.mid(start).toStdString());
     if (L.Token() != TLexicalToken::toIdentifier || L.Identifier().size() != 1)
         RaiseLookupError(3, lineNr);
-    const std::optional<TColumn> column = ColumnFromLetter(L.Identifier()[0]);
+    const std::optional<TColumn> column = ColumnFromLetter(QLatin1Char(L.Identifier()[0]));
     if (!column)
         RaiseLookupError(4, lineNr);
     L.Next();

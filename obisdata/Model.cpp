@@ -4,6 +4,8 @@
 #include "obisdata/Limits.h"
 #include "support/Exception.h"
 
+#include <QString>
+
 #include <deque>
 
 std::unique_ptr<TOBISItemData> TOBISItemData::Clone() const
@@ -226,7 +228,8 @@ void TOBISData::ExpandTables()
         try {
             mediaData->ExpandTables();
         } catch (const Exception& e) {
-            throw Exception(QStringLiteral("%1 in media %2").arg(e.Message(), MediaLabel(media)));
+            throw Exception(
+                QStringLiteral("%1 in media %2").arg(QString::fromStdString(e.Message()), MediaLabel(media)));
         }
     }
 }

@@ -3,6 +3,8 @@
 #include "excel/WorkSheet.h"
 #include "support/Exception.h"
 
+#include <QString>
+
 #include <vector>
 
 namespace {
@@ -79,7 +81,8 @@ void TOBISData::ReadWorksheet(const TLogProc& LogProc, TWorkSheet& Worksheet, TM
         try {
             ProcessLine(Media, row, fields);
         } catch (const Exception& e) {
-            throw Exception(QStringLiteral("%1 in media %2").arg(e.Message(), MediaName(Media)));
+            throw Exception(
+                QStringLiteral("%1 in media %2").arg(QString::fromStdString(e.Message()), MediaName(Media)));
         }
     }
     LogProc(QStringLiteral("  ") + MediaName(Media) + QStringLiteral(" done."));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "obisdata/CodeGroups.h"
+#include "notation/CodeGroups.h"
 
 #include <cstddef>
 #include <cstdint>

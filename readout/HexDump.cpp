@@ -1,6 +1,6 @@
 #include "readout/HexDump.h"
 
-#include "obisdata/AsciiText.h"
+#include "notation/AsciiText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "readout/TextReadout.h"
 
-#include "obisdata/AsciiText.h"
+#include "notation/AsciiText.h"
 #include "readout/ByteText.h"
 #include "readout/Crc.h"
 

@@ -2,11 +2,10 @@
 
 #include <utility>
 
-Exception::Exception(QString message)
+Exception::Exception(std::string message)
     : FMessage(std::move(message))
-    , FUtf8(FMessage.toUtf8())
 { }
 
 ESilentAbort::ESilentAbort()
-    : Exception(QStringLiteral("Operation aborted"))
+    : Exception("Operation aborted")
 { }

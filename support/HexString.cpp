@@ -2,36 +2,38 @@
 
 #include "support/Exception.h"
 #include "support/IntegerText.h"
+#include "support/Utf8.h"
 
-quint8 HexCharToValue(QChar C)
+std::uint8_t HexCharToValue(char32_t C)
 {
     const int value = HexDigitValue(C);
     if (value < 0)
-        throw Exception(QStringLiteral("Illegal hex-character"));
-    return static_cast<quint8>(value);
+        throw Exception("Illegal hex-character");
+    return static_cast<std::uint8_t>(value);
 }
 
-quint8 HexCharsToByte(QChar Hi, QChar Lo)
+std::uint8_t HexCharsToByte(char32_t Hi, char32_t Lo)
 {
-    const quint8 high = HexCharToValue(Hi);
-    return static_cast<quint8>(high * 16 + HexCharToValue(Lo));
+    const std::uint8_t high = HexCharToValue(Hi);
+    return static_cast<std::uint8_t>(high * 16 + HexCharToValue(Lo));
 }
 
-QString HexStrToByteStr(const QString& S)
+std::string HexStrToByteStr(std::string_view S)
 {
-    QString result;
-    qsizetype i = 0;
-    while (i < S.size()) {
-        QString pair;
-        for (; i < S.size() && pair.size() < 2; ++i) {
-            if (S[i] != u' ')
-                pair.append(S[i]);
+    const std::u16string units = Utf8ToUtf16(S);
+    std::string result;
+    std::size_t i = 0;
+    while (i < units.size()) {
+        std::u16string pair;
+        for (; i < units.size() && pair.size() < 2; ++i) {
+            if (units[i] != u' ')
+                pair.push_back(units[i]);
         }
         if (pair.size() == 1)
-            throw Exception(QStringLiteral("HexStrToByteStr: Hex-character missing"));
-        if (pair.isEmpty())
-            throw Exception(QStringLiteral("HexStrToByteStr: blanks after the last hex-character"));
-        result.append(QChar(HexCharsToByte(pair[0], pair[1])));
+            throw Exception("HexStrToByteStr: Hex-character missing");
+        if (pair.empty())
+            throw Exception("HexStrToByteStr: blanks after the last hex-character");
+        result.push_back(static_cast<char>(HexCharsToByte(pair[0], pair[1])));
     }
     return result;
 }

@@ -14,7 +14,7 @@ template<class TAction> testing::AssertionResult RaisesMessage(TAction&& action,
     try {
         action();
     } catch (const Exception& e) {
-        if (e.Message().contains(part))
+        if (QString::fromStdString(e.Message()).contains(part))
             return testing::AssertionSuccess();
         return testing::AssertionFailure()
             << "the message \"" << e.what() << "\" lacks \"" << part.toString().toStdString() << '"';

@@ -70,7 +70,7 @@ void TCodeLookup::LookUp()
     try {
         media = MediaOfBox(EDITMedia);
     } catch (const Exception& e) {
-        Show({}, e.Message());
+        Show({}, QString::fromStdString(e.Message()));
         return;
     }
     const TDescription reading = ReadCodes({EDITCode->text().trimmed()}, media).front();

@@ -1,7 +1,7 @@
 #include "ui/ControlProfile.h"
 
-#include "support/IniFile.h"
 #include "ui/LabeledEdit.h"
+#include "ui/support/IniFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

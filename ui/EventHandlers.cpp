@@ -28,7 +28,7 @@ void RunHandler(QWidget* Window, const std::function<void()>& Handler)
         Handler();
     } catch (const ESilentAbort&) {
     } catch (const Exception& e) {
-        CurrentReporter()(Window, e.Message());
+        CurrentReporter()(Window, QString::fromStdString(e.Message()));
     } catch (const std::exception& e) {
         CurrentReporter()(Window, QString::fromLocal8Bit(e.what()));
     }

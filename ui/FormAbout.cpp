@@ -1,6 +1,6 @@
 #include "ui/FormAbout.h"
 
-#include "support/AppPaths.h"
+#include "ui/support/AppPaths.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "ui/FormBase.h"
 
-#include "support/AppPaths.h"
 #include "ui/ControlProfile.h"
 #include "ui/EventHandlers.h"
+#include "ui/support/AppPaths.h"
 
 #include <QAction>
 #include <QGuiApplication>

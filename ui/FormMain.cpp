@@ -1,11 +1,9 @@
 #include "ui/FormMain.h"
 
-#include "frontend/BackgroundSearch.h"
 #include "frontend/DatabaseSource.h"
 #include "frontend/WorkbookLoad.h"
-#include "support/AppPaths.h"
 #include "support/Exception.h"
-#include "support/HelpViewer.h"
+#include "ui/BackgroundSearch.h"
 #include "ui/CodeLookup.h"
 #include "ui/GroupBoxStyle.h"
 #include "ui/HighLighter.h"
@@ -13,6 +11,8 @@
 #include "ui/ReadoutWindow.h"
 #include "ui/ResultView.h"
 #include "ui/WaitCursor.h"
+#include "ui/support/AppPaths.h"
+#include "ui/support/HelpViewer.h"
 
 #include <QApplication>
 #include <QCheckBox>

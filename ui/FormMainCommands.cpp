@@ -1,18 +1,18 @@
 // The commands of the main window: the search and everything the buttons and menus start.
 #include "ui/FormMain.h"
 
-#include "frontend/BackgroundSearch.h"
 #include "frontend/ResultDisplay.h"
 #include "frontend/SearchInput.h"
-#include "support/AppPaths.h"
 #include "support/Exception.h"
-#include "support/HelpViewer.h"
 #include "support/IntegerText.h"
+#include "ui/BackgroundSearch.h"
 #include "ui/FormAbout.h"
 #include "ui/LabeledEdit.h"
 #include "ui/ResultView.h"
 #include "ui/SaveLines.h"
 #include "ui/WaitCursor.h"
+#include "ui/support/AppPaths.h"
+#include "ui/support/HelpViewer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -152,7 +152,7 @@ void TFormMain::ConvertFieldText(QLineEdit* Edit, bool ToHex)
     if (Edit->text().isEmpty())
         return;
     const QString text = ToHex ? Edit->text() : QStringLiteral("$") + Edit->text();
-    const std::optional<qint32> value = TryStrToInt(text);
+    const std::optional<qint32> value = TryStrToInt(text.toStdString());
     if (!value)
         throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(text));
     Edit->setText(ToHex ? QString::number(static_cast<quint32>(*value), 16).toUpper().rightJustified(2, u'0')

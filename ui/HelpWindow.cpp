@@ -1,8 +1,8 @@
 #include "ui/HelpWindow.h"
 
-#include "support/AppPaths.h"
 #include "support/Exception.h"
 #include "ui/EventHandlers.h"
+#include "ui/support/AppPaths.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -257,7 +257,7 @@ std::optional<TReadoutOptions> TReadoutWindow::Options()
             throw Exception(tr("The authentication key goes with the encryption key"));
         options.Keys = KeyTable(EDITKeyFile->text().trimmed(), key, authKey);
     } catch (const Exception& e) {
-        ShowFailure(e.Message());
+        ShowFailure(QString::fromStdString(e.Message()));
         return std::nullopt;
     }
     return options;

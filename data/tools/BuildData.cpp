@@ -6,10 +6,10 @@
 #include "data/tools/SheetFiles.h"
 #include "obisdata/Model.h"
 #include "support/Exception.h"
-#include "support/SavedFile.h"
+#include "support/platform/Files.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -52,12 +52,12 @@ void WriteContainer(const QString& fileName, const std::vector<TSheetFile>& shee
     TWorkSheetList worksheets = SheetFileWorkSheets(sheets);
     database.LoadFromExcelDocument([](const QString&) {}, worksheets);
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot create \"%1\": %2").arg(fileName, file.errorString()));
-    database.SaveToCipheredStream(file);
-    if (!CommitWhole(file))
-        throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    database.SaveToCipheredStream(stream);
+    const QByteArray& bytes = stream.data();
+    ReplaceFileWhole(
+        fileName.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 } // namespace

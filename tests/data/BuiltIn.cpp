@@ -7,7 +7,8 @@
 const TOBISData& BuiltIn()
 {
     static const std::unique_ptr<TOBISData> database = [] {
-        QByteArray container = BuiltInDatabaseContainer();
+        const std::string_view bytes = BuiltInDatabaseContainer();
+        QByteArray container = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
         QBuffer resource(&container);
         resource.open(QIODevice::ReadOnly);
         return TOBISData::CreateFromCipheredStream(resource);

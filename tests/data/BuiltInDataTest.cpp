@@ -496,7 +496,8 @@ TEST(BuiltInData, TheSampleWorkbookHoldsTheSameDefinitions)
 
     // The word list the container carries, deciphered a window at a time, is the words of the
     // definitions (compared as sets: their order follows the locale of whoever sorted them).
-    QByteArray container = BuiltInDatabaseContainer();
+    const std::string_view bytes = BuiltInDatabaseContainer();
+    QByteArray container = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer resource(&container);
     resource.open(QIODevice::ReadOnly);
     QStringList stored = TOBISData::CreateFromCipheredStream(resource)->AllWords();

@@ -2,6 +2,8 @@
 #include "support/Exception.h"
 #include "tests/RaisesMessage.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 namespace {

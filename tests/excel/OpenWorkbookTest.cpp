@@ -23,7 +23,7 @@ protected:
         try {
             OpenWorkbook(path, limits);
         } catch (const Exception& e) {
-            return e.Message();
+            return QString::fromStdString(e.Message());
         }
         return QStringLiteral("(opened)");
     }
@@ -129,7 +129,7 @@ TEST_F(ExcelOpenWorkbookTest, ZipBombFailsEarly)
         workbook->Worksheets().Item(1).UsedRangeValue();
         FAIL() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(),
+        EXPECT_EQ(QString::fromStdString(e.Message()),
             Expected(Path("bomb.xlsx"),
                 "worksheet \"Bomb\": xl/worksheets/sheet1.xml decompresses to more than 200 times its "
                 "compressed size"));

@@ -141,7 +141,7 @@ TYPED_TEST(ExcelWorkbookContractTest, ADamagedSheetFailsAlone)
             sheets.Item(2).UsedRangeValue();
             ADD_FAILURE() << "attempt " << attempt << ": no exception";
         } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message().startsWith(prefix)) << e.what();
+            EXPECT_TRUE(QString::fromStdString(e.Message()).startsWith(prefix)) << e.what();
         }
     }
     EXPECT_EQ(sheets.Item(3).UsedRangeValue().Cell(1, 1).ToText(), QStringLiteral("8"));

@@ -69,7 +69,8 @@ protected:
             for (int index = 1; index <= workbook->Worksheets().Count(); ++index)
                 workbook->Worksheets().Item(index).UsedRangeValue();
         } catch (const Exception& e) {
-            return e.Message().mid(QStringLiteral("Cannot read workbook \"%1\": ").arg(Path()).size());
+            return QString::fromStdString(e.Message())
+                .mid(QStringLiteral("Cannot read workbook \"%1\": ").arg(Path()).size());
         }
         return QStringLiteral("(read)");
     }

@@ -24,7 +24,7 @@ QString Outcome(const QString& path)
         }
         return QStringLiteral("read: ") + sheets.join(u' ');
     } catch (const Exception& e) {
-        return QString(e.Message()).replace(path, QStringLiteral("FILE"));
+        return QString(QString::fromStdString(e.Message())).replace(path, QStringLiteral("FILE"));
     }
 }
 

@@ -338,8 +338,8 @@ TEST_P(ExcelXlsxSheetErrorTest, FailsNamingFileSheetPartAndProblem)
         const QString prefix
             = QStringLiteral("Cannot read workbook \"%1\": worksheet \"S\": xl/worksheets/sheet1.xml: ")
                   .arg(Path("sheet.xlsx"));
-        EXPECT_TRUE(e.Message().startsWith(prefix)) << e.what();
-        EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Problem))) << e.what();
+        EXPECT_TRUE(QString::fromStdString(e.Message()).startsWith(prefix)) << e.what();
+        EXPECT_TRUE(QString::fromStdString(e.Message()).contains(QString::fromUtf8(c.Problem))) << e.what();
     }
 }
 

@@ -2,6 +2,8 @@
 #include "excel/Limits.h"
 #include "support/Exception.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,7 +21,7 @@ std::string ScanError(std::string_view xml, std::string_view root = "root", std:
     try {
         ScanXmlPieces(xml, root, container);
     } catch (const Exception& e) {
-        return e.Message().toStdString();
+        return e.Message();
     }
     return "(scanned)";
 }

@@ -27,7 +27,7 @@ protected:
         try {
             archive.Read(name);
         } catch (const Exception& e) {
-            return e.Message();
+            return QString::fromStdString(e.Message());
         }
         return QStringLiteral("(read)");
     }

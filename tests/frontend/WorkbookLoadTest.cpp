@@ -97,7 +97,7 @@ TEST_F(LoadExcelFileTest, AMissingFileIsAnError)
         Load(fileName);
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("File \"%1\" not found").arg(fileName));
+        EXPECT_EQ(QString::fromStdString(e.Message()), QStringLiteral("File \"%1\" not found").arg(fileName));
     }
     EXPECT_TRUE(Log.isEmpty());
 }
@@ -145,7 +145,7 @@ TEST_F(LoadExcelFileTest, ADefinitionErrorReachesTheCallerWithoutTheClosingLines
         Load(fileName);
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(),
+        EXPECT_EQ(QString::fromStdString(e.Message()),
             QStringLiteral(
                 "MediaNr=1, LineNr=3, \"Variable VOLT not found\" line 3 in media Electricity (AC)"));
     }

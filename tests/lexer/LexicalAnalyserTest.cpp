@@ -1,8 +1,12 @@
 #include "lexer/LexicalAnalyser.h"
 
+#include "support/Utf8.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -18,28 +22,28 @@ using enum TLexicalToken;
 // the display text of every other kind.
 std::string Describe(const TLexicalAnalyser& L)
 {
-    const auto withLength = [&L](const QString& kind, const QString& value) {
-        return QStringLiteral("%1 %2 len %3").arg(kind, value).arg(L.TokenLen()).toStdString();
+    const auto withLength = [&L](const std::string& kind, const std::string& value) {
+        return kind + " " + value + " len " + std::to_string(L.TokenLen());
     };
     switch (L.Token()) {
     case toIdentifier:
-        return withLength(QStringLiteral("Identifier"), L.Identifier());
+        return withLength("Identifier", L.Identifier());
     case toIntConst:
-        return withLength(QStringLiteral("Int"), QString::number(L.TokenIntValue()));
+        return withLength("Int", std::to_string(L.TokenIntValue()));
     case toStrConst:
-        return withLength(QStringLiteral("Str"), L.StrConst());
+        return withLength("Str", L.StrConst());
     case toUnknown:
         return "Unknown";
     case toNotYetKnown:
         return "NotYetKnown";
     default:
-        return TokenDisplayText(L.Token()).toStdString();
+        return TokenDisplayText(L.Token());
     }
 }
 
-QString TextOf(std::u16string_view text)
+std::string TextOf(std::u16string_view text)
 {
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
+    return Utf16ToUtf8(text);
 }
 
 // A text in a form fit for a test name: letters and digits as they are, any other
@@ -52,8 +56,11 @@ std::string NameOf(std::u16string_view text)
     for (const char16_t c : text) {
         if (c < 128 && std::isalnum(c))
             name += static_cast<char>(c);
-        else
-            name += "_" + QString::number(c, 16).toStdString();
+        else {
+            std::array<char, 8> digits {};
+            const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), c, 16).ptr;
+            name += "_" + std::string(digits.data(), end);
+        }
     }
     return name;
 }
@@ -100,7 +107,7 @@ TEST_P(LexTokenKindTest, TextGivesOneTokenOfItsKind)
     TLexicalAnalyser L;
     L.SetText(TextOf(c.Text));
     EXPECT_EQ(L.Token(), c.Kind);
-    EXPECT_EQ(TokenDisplayText(c.Kind).toStdString(), c.Display);
+    EXPECT_EQ(TokenDisplayText(c.Kind), c.Display);
     L.Next();
     EXPECT_EQ(L.Token(), toEndOfBuffer) << "the whole text is one token";
     EXPECT_EQ(L.LexError, TLexError::LexNoErr);
@@ -129,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Produced, LexTokenKindTest,
 
 TEST(LexTokenDisplayTextTest, KindsNeverProducedStillHaveTheirTexts)
 {
-    EXPECT_EQ(TokenDisplayText(toEndOfLine), QStringLiteral("End of line"));
-    EXPECT_EQ(TokenDisplayText(toSpaces), QStringLiteral(" "));
-    EXPECT_EQ(TokenDisplayText(toComment), QStringLiteral("Comment"));
+    EXPECT_EQ(TokenDisplayText(toEndOfLine), "End of line");
+    EXPECT_EQ(TokenDisplayText(toSpaces), " ");
+    EXPECT_EQ(TokenDisplayText(toComment), "Comment");
 }
 
 // Token sequences, including texts that end in the middle of a token.
@@ -210,13 +217,13 @@ INSTANTIATE_TEST_SUITE_P(Comments, LexScanTest,
 struct CutTextCase
 {
     std::u16string_view Buffer;
-    qsizetype TextLength;
+    std::size_t TextLength;
     std::vector<std::string> Expected;
 };
 
 void PrintTo(const CutTextCase& c, std::ostream* os)
 {
-    *os << NameOf(c.Buffer.substr(0, static_cast<std::size_t>(c.TextLength)));
+    *os << NameOf(c.Buffer.substr(0, c.TextLength));
 }
 
 class LexCutTextTest : public testing::TestWithParam<CutTextCase>
@@ -227,9 +234,9 @@ TEST_P(LexCutTextTest, ScanStopsAtTheEndOfTheText)
 {
     const CutTextCase& c = GetParam();
     TLexicalAnalyser L;
-    L.SetText(QString::fromRawData(reinterpret_cast<const QChar*>(c.Buffer.data()), c.TextLength));
+    L.SetText(TextOf(c.Buffer.substr(0, c.TextLength)));
     EXPECT_EQ(Tokens(L), c.Expected);
-    EXPECT_EQ(L.NextIdx(), c.TextLength);
+    EXPECT_EQ(L.NextIdx(), static_cast<int>(c.TextLength));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LexCutTextTest,
@@ -256,7 +263,7 @@ TEST(LexEndOfBufferTest, TextEndsAtItsFirstNul)
 TEST(LexEndOfBufferTest, EmptyTextGivesEndOfBufferForEver)
 {
     TLexicalAnalyser L;
-    L.SetText(QString());
+    L.SetText("");
     EXPECT_EQ(L.Token(), toEndOfBuffer);
     EXPECT_TRUE(L.FirstTokenOnLine());
     for (int i = 0; i < 3; ++i) {
@@ -270,7 +277,7 @@ TEST(LexEndOfBufferTest, EmptyTextGivesEndOfBufferForEver)
 TEST(LexEndOfBufferTest, UnclosedCommentIsFollowedByEndOfBuffer)
 {
     TLexicalAnalyser L;
-    L.SetText(QStringLiteral("x (*)"));
+    L.SetText("x (*)");
     L.Next();
     EXPECT_EQ(L.Token(), toNotYetKnown);
     EXPECT_EQ(L.TokenIdx(), 2);
@@ -294,7 +301,7 @@ struct PositionCase
 TEST(LexPositionTest, TokensKnowIndexLineAndColumn)
 {
     TLexicalAnalyser L;
-    L.SetText(QStringLiteral("  a bc\n\tde (* x\n y *) f // c\r\n\n g ;"));
+    L.SetText("  a bc\n\tde (* x\n y *) f // c\r\n\n g ;");
     const std::vector<PositionCase> expected = {
         {"Identifier A len 1", 2, 0, true, 2},
         {"Identifier BC len 2", 4, 0, false, 4},
@@ -318,11 +325,11 @@ TEST(LexPositionTest, TokensKnowIndexLineAndColumn)
 TEST(LexPositionTest, NewTextStartsAtTheFirstLineAgain)
 {
     TLexicalAnalyser L;
-    L.SetText(QStringLiteral("a\nb\nc"));
+    L.SetText("a\nb\nc");
     L.Next();
     L.Next();
     ASSERT_EQ(L.LineNr(), 2);
-    L.SetText(QStringLiteral("x y"));
+    L.SetText("x y");
     EXPECT_EQ(Describe(L), "Identifier X len 1");
     EXPECT_EQ(L.LineNr(), 0);
     EXPECT_EQ(L.TokenIdx(), 0);
@@ -332,7 +339,7 @@ TEST(LexPositionTest, NewTextStartsAtTheFirstLineAgain)
 TEST(LexPositionTest, CallerMayMoveTheReadPosition)
 {
     TLexicalAnalyser L;
-    L.SetText(QStringLiteral("abc def"));
+    L.SetText("abc def");
     L.SetNextIdx(4);
     L.Next();
     EXPECT_EQ(Describe(L), "Identifier DEF len 3");
@@ -375,7 +382,7 @@ TEST_P(LexErrorTest, RaisesPositionedMessage)
         c.Action(L);
         FAIL() << "no ELexError raised";
     } catch (const ELexError& e) {
-        EXPECT_EQ(e.Message().toStdString(), c.Message);
+        EXPECT_EQ(e.Message(), c.Message);
         EXPECT_EQ(e.PosX, c.PosX);
         EXPECT_EQ(e.PosY, c.PosY);
     }
@@ -408,8 +415,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LexErrorTest,
         ErrorCase {"UnexpectedDollar", u"$", Unexpected, "(1:1) '' unexpected", 1, 1},
         ErrorCase {"UnexpectedRange", u"..", Unexpected, "(1:1) '..' unexpected", 1, 1},
         ErrorCase {"UnexpectedEnd", u"", Unexpected, "(1:1) 'End of buffer' unexpected", 1, 1},
-        ErrorCase {"SecondLine", u"\nab",
-            [](TLexicalAnalyser& L) { L.RaiseLexError(QStringLiteral("Boom")); }, "(1:2) Boom", 1, 2},
+        ErrorCase {
+            "SecondLine", u"\nab", [](TLexicalAnalyser& L) { L.RaiseLexError("Boom"); }, "(1:2) Boom", 1, 2},
         ErrorCase {"IndexFive", u"abcd ef", SkipAndUnexpected, "(6:1) 'Identifier' unexpected", 6, 1},
         ErrorCase {
             "AfterComments", u"a\n  (* c *) b", SkipAndUnexpected, "(11:2) 'Identifier' unexpected", 11, 2},
@@ -417,8 +424,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LexErrorTest,
 
 TEST(LexErrorTest, CreateWithPosCountsFromOne)
 {
-    const ELexError e = ELexError::CreateWithPos(QStringLiteral("50% done"), 0, 9);
-    EXPECT_EQ(e.Message(), QStringLiteral("(1:10) 50% done"));
+    const ELexError e = ELexError::CreateWithPos("50% done", 0, 9);
+    EXPECT_EQ(e.Message(), "(1:10) 50% done");
     EXPECT_EQ(e.PosX, 1);
     EXPECT_EQ(e.PosY, 10);
 }
@@ -426,7 +433,7 @@ TEST(LexErrorTest, CreateWithPosCountsFromOne)
 TEST(LexExpectTest, MatchingTokensAreConsumed)
 {
     TLexicalAnalyser L;
-    L.SetText(QStringLiteral("x := 0xFF;"));
+    L.SetText("x := 0xFF;");
     L.Expect(toIdentifier);
     L.Expect(toAssigment);
     EXPECT_EQ(L.ExpectInt(0, 255), 255);
@@ -443,11 +450,11 @@ TEST_P(LexIllegalCharTest, LeavesTheAnalyserAsItWas)
 {
     // The failing Next passes white space, a line feed and a comment before it meets the
     // character: none of that may show.
-    QString text = QStringLiteral("ab \n (* c\n *) ");
-    text += QChar(GetParam());
-    text += QStringLiteral("x");
+    std::u16string text = u"ab \n (* c\n *) ";
+    text += GetParam();
+    text += u"x";
     TLexicalAnalyser L;
-    L.SetText(text);
+    L.SetText(TextOf(text));
     ASSERT_EQ(L.LexError, TLexError::LexNoErr);
     for (int attempt = 0; attempt < 2; ++attempt) {
         L.Next();
@@ -469,7 +476,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LexIllegalCharStateTest, RightAfterATokenTheReadPositionStays)
 {
     TLexicalAnalyser L;
-    L.SetText(QStringLiteral("7\u00e9"));
+    L.SetText("7\u00e9");
     L.Next();
     EXPECT_EQ(L.LexError, TLexError::LexIllChar);
     EXPECT_EQ(Describe(L), "Int 7 len 1");
@@ -479,9 +486,9 @@ TEST(LexIllegalCharStateTest, RightAfterATokenTheReadPositionStays)
 TEST(LexIllegalCharStateTest, NoTokenOfAnEarlierTextSurvives)
 {
     TLexicalAnalyser L;
-    L.SetText(QStringLiteral("a\nbcd"));
+    L.SetText("a\nbcd");
     L.Next();
-    L.SetText(QStringLiteral("\u00e9"));
+    L.SetText("\u00e9");
     EXPECT_EQ(L.LexError, TLexError::LexIllChar);
     EXPECT_EQ(L.Token(), toUnknown);
     EXPECT_EQ(L.TokenIdx(), 0);
@@ -494,7 +501,7 @@ TEST(LexIllegalCharStateTest, NoTokenOfAnEarlierTextSurvives)
 TEST(LexStackTest, PopWithRestoreGoesBackToThePushedToken)
 {
     TLexicalAnalyser L;
-    L.SetText(QStringLiteral("abc 12\n'x' d"));
+    L.SetText("abc 12\n'x' d");
     L.Next();
     L.Push();
     L.Next();
@@ -505,7 +512,7 @@ TEST(LexStackTest, PopWithRestoreGoesBackToThePushedToken)
     EXPECT_EQ(L.NextIdx(), 6);
     EXPECT_EQ(L.TokenIdx(), 4);
     EXPECT_EQ(L.LineNr(), 0);
-    EXPECT_EQ(L.Identifier(), QStringLiteral("ABC"));
+    EXPECT_EQ(L.Identifier(), "ABC");
     L.Next();
     EXPECT_EQ(Describe(L), "Str x len 3");
     EXPECT_EQ(L.LineNr(), 1) << "the line feed is counted once";
@@ -514,7 +521,7 @@ TEST(LexStackTest, PopWithRestoreGoesBackToThePushedToken)
 TEST(LexStackTest, PopWithoutRestoreOnlyDropsTheEntry)
 {
     TLexicalAnalyser L;
-    L.SetText(QStringLiteral("a b c"));
+    L.SetText("a b c");
     L.Push();
     L.Next();
     L.Push();
@@ -528,7 +535,7 @@ TEST(LexStackTest, PopWithoutRestoreOnlyDropsTheEntry)
 TEST(LexStackTest, HoldsTwentyEntries)
 {
     TLexicalAnalyser L;
-    L.SetText(QStringLiteral("a b c d e f g h i j k l m n o p q r s t u"));
+    L.SetText("a b c d e f g h i j k l m n o p q r s t u");
     for (int i = 0; i < 20; ++i) {
         L.Push();
         L.Next();
@@ -544,7 +551,7 @@ using LexStackDeathTest = testing::Test;
 TEST_F(LexStackDeathTest, TwentyFirstPushStops)
 {
     TLexicalAnalyser L;
-    L.SetText(QStringLiteral("a"));
+    L.SetText("a");
     for (int i = 0; i < 20; ++i)
         L.Push();
     EXPECT_DEATH(L.Push(), "Assertion failure \\(LexicalAnalyser\\)");
@@ -553,10 +560,34 @@ TEST_F(LexStackDeathTest, TwentyFirstPushStops)
 TEST_F(LexStackDeathTest, PopOfEmptyStackStops)
 {
     TLexicalAnalyser L;
-    L.SetText(QStringLiteral("a"));
+    L.SetText("a");
     L.Push();
     L.Pop(false);
     EXPECT_DEATH(L.Pop(true), "Assertion failure \\(LexicalAnalyser\\)");
+}
+
+} // namespace
+
+namespace {
+
+// Positions and columns count UTF-16 units, as the window counts characters: "é" and "€" are one
+// unit each (two and three bytes of UTF-8), the emoji beyond the BMP two.
+TEST(LexPositionTest, CountsUtf16Units)
+{
+    TLexicalAnalyser L;
+    L.SetText("x\n'\u00e9\u20ac\U0001F600' ;");
+    L.Next();
+    EXPECT_EQ(Describe(L), "Str \u00e9\u20ac\U0001F600 len 6");
+    L.Next();
+    EXPECT_EQ(L.Token(), toSemicolon);
+    EXPECT_EQ(L.TokenIdx(), 9);
+    EXPECT_EQ(L.GetTokenIndexInLine(), 7);
+    try {
+        L.UnexpectedToken();
+        FAIL() << "nothing was raised";
+    } catch (const ELexError& e) {
+        EXPECT_EQ(e.Message(), "(8:2) ';' unexpected");
+    }
 }
 
 } // namespace

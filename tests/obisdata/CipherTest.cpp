@@ -140,7 +140,7 @@ TEST(CipheredContainer, RejectsASizeThatIsNotWholeBlocks)
             TOBISData::CreateFromCipheredStream(buffer);
             ADD_FAILURE() << "accepted " << size << " bytes";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(),
+            EXPECT_EQ(QString::fromStdString(e.Message()),
                 QStringLiteral(
                     "Damaged database container: its size of %1 bytes is not a whole number of 8-byte blocks")
                     .arg(size));

@@ -3,6 +3,8 @@
 #include "support/Exception.h"
 #include "tests/QtPrinters.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,7 +76,7 @@ TEST_P(RefusedNotations, SayWhatIsWrong)
         ReadCodeNotation(QString::fromLatin1(c.Text));
         ADD_FAILURE() << c.Text << " was accepted";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(),
+        EXPECT_EQ(QString::fromStdString(e.Message()),
             QStringLiteral("Cannot read \"%1\" as an OBIS code: %2")
                 .arg(QString::fromLatin1(c.Text), QString::fromLatin1(c.Message)));
     }
@@ -123,7 +125,7 @@ TEST(MediaGroups, ReadAOrAB)
             ReadMediaGroups(QString::fromLatin1(bad));
             ADD_FAILURE() << bad << " was accepted";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(),
+            EXPECT_EQ(QString::fromStdString(e.Message()),
                 QStringLiteral("--media \"%1\": A or A-B expected, values from 0 to 255")
                     .arg(QString::fromLatin1(bad)));
         }

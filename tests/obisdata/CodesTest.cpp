@@ -3,6 +3,8 @@
 #include "obisdata/Model.h"
 #include "support/Exception.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,7 +45,8 @@ TEST_P(OBISStrToOBISCodeRejects, NamesTheInput)
         TOBISData::OBISStrToOBISCode(text);
         FAIL() << "accepted " << GetParam();
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Unrecognized OBIS code \"%1\"").arg(text));
+        EXPECT_EQ(
+            QString::fromStdString(e.Message()), QStringLiteral("Unrecognized OBIS code \"%1\"").arg(text));
     }
 }
 

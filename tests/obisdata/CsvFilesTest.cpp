@@ -68,7 +68,7 @@ protected:
         try {
             Load(database, Path());
         } catch (const Exception& e) {
-            return e.Message();
+            return QString::fromStdString(e.Message());
         }
         return QStringLiteral("(no error)");
     }

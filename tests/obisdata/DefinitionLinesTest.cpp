@@ -33,7 +33,7 @@ QString ErrorOf(TOBISData& database, int media, int lineNr, const QStringList& f
     try {
         database.ProcessLine(media, lineNr, fields);
     } catch (const Exception& e) {
-        return e.Message();
+        return QString::fromStdString(e.Message());
     }
     return QStringLiteral("(no error)");
 }

@@ -3,6 +3,8 @@
 #include "obisdata/Model.h"
 #include "support/Exception.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,7 +108,8 @@ TEST_P(LookupErrors, NameTheErrorAndTheLine)
         Describe({GetParam().Text}, GetParam().Code);
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Error %1 on line 42").arg(GetParam().Error));
+        EXPECT_EQ(
+            QString::fromStdString(e.Message()), QStringLiteral("Error %1 on line 42").arg(GetParam().Error));
     }
 }
 
@@ -133,7 +136,8 @@ TEST_F(Lookup, AReplacementThatBringsItselfBackEnds)
         Describe({"$5"}, "1.0.1.8.0.255");
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("The placeholders on line 42 do not come to an end"));
+        EXPECT_EQ(QString::fromStdString(e.Message()),
+            QStringLiteral("The placeholders on line 42 do not come to an end"));
     }
 }
 
@@ -156,7 +160,7 @@ TEST_F(Lookup, TheMediaMustExist)
         try {
             Database.GetOBISText(Code(code));
         } catch (const Exception& e) {
-            return e.Message();
+            return QString::fromStdString(e.Message());
         }
         return QString();
     };

@@ -4,6 +4,8 @@
 #include "support/Exception.h"
 #include "tests/RaisesMessage.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,7 +178,8 @@ TEST_F(TableExpansion, ReportsAMissingTableAndKeepsTheDefinitions)
         Media.ExpandTables();
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Line 12 refers to table 5, which is not defined"));
+        EXPECT_EQ(QString::fromStdString(e.Message()),
+            QStringLiteral("Line 12 refers to table 5, which is not defined"));
     }
     EXPECT_EQ(Media.Items.size(), 2U);
 }
@@ -189,7 +192,7 @@ TEST_F(TableExpansion, StopsARowThatLeadsBackToItsTable)
         Media.ExpandTables();
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(),
+        EXPECT_EQ(QString::fromStdString(e.Message()),
             QStringLiteral("Table 3 on line 12 refers to tables more than %1 levels deep")
                 .arg(MaxTableExpansionDepth));
     }
@@ -218,7 +221,8 @@ TEST(TOBISData, ExpandTablesNamesTheMediaOfAnError)
         database.ExpandTables();
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Line 3 refers to table 2, which is not defined in media Gas"));
+        EXPECT_EQ(QString::fromStdString(e.Message()),
+            QStringLiteral("Line 3 refers to table 2, which is not defined in media Gas"));
     }
 }
 

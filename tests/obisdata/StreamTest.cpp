@@ -252,8 +252,11 @@ TEST(DamagedStream, EveryTruncationIsReportedWithItsOffset)
             Loaded(whole.left(size));
             ADD_FAILURE() << "accepted a stream cut at " << size;
         } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Damaged database stream: "))) << e.what();
-            EXPECT_TRUE(e.Message().contains(QStringLiteral(" at byte "))) << e.what();
+            EXPECT_TRUE(
+                QString::fromStdString(e.Message()).startsWith(QStringLiteral("Damaged database stream: ")))
+                << e.what();
+            EXPECT_TRUE(QString::fromStdString(e.Message()).contains(QStringLiteral(" at byte ")))
+                << e.what();
         }
     }
 }
@@ -275,7 +278,7 @@ TEST_P(DamagedStreams, EndTheReadWithAClearError)
         Loaded(GetParam().Bytes);
         FAIL() << "accepted";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QString::fromLatin1(GetParam().Message));
+        EXPECT_EQ(QString::fromStdString(e.Message()), QString::fromLatin1(GetParam().Message));
     }
 }
 

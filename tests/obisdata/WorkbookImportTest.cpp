@@ -4,6 +4,8 @@
 #include "support/Exception.h"
 #include "tests/RaisesMessage.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,7 +96,7 @@ TEST(WorkbookImport, NamesTheMediaOfAnErrorAndKeepsWhatWasRead)
         FAIL() << "no error";
     } catch (const Exception& e) {
         // Code fields are read before field A decides the media, so the first reading fails.
-        EXPECT_EQ(e.Message(),
+        EXPECT_EQ(QString::fromStdString(e.Message()),
             QStringLiteral(
                 "MediaNr=5, LineNr=2, \"Variable VOLT not found\" line 2 in media Thermal (cool)"));
     }

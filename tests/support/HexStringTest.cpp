@@ -1,6 +1,5 @@
 #include "support/HexString.h"
 #include "support/Exception.h"
-#include "tests/QtPrinters.h"
 #include "tests/RaisesMessage.h"
 
 #include <gtest/gtest.h>
@@ -9,30 +8,30 @@
 
 namespace {
 
-QString Bytes(std::initializer_list<int> values)
+std::string Bytes(std::initializer_list<int> values)
 {
-    QString bytes;
+    std::string bytes;
     for (const int value : values)
-        bytes.append(QChar(value));
+        bytes.push_back(static_cast<char>(value));
     return bytes;
 }
 
 // The message HexStrToByteStr raises, or the empty string with the bytes it returns.
-std::pair<QString, QString> Convert(const QString& text)
+std::pair<std::string, std::string> Convert(const std::string& text)
 {
     try {
-        return {HexStrToByteStr(text), QString()};
+        return {HexStrToByteStr(text), std::string()};
     } catch (const Exception& e) {
-        return {QString(), e.Message()};
+        return {std::string(), e.Message()};
     }
 }
 
 struct HexCase
 {
     std::string Name;
-    QString Text;
-    QString Expected;
-    QString Error;
+    std::string Text; // UTF-8
+    std::string Expected;
+    std::string Error;
 };
 
 class HexStrToByteStrTest : public testing::TestWithParam<HexCase>
@@ -44,31 +43,31 @@ TEST_P(HexStrToByteStrTest, ConvertsOrRaises)
     const HexCase& c = GetParam();
     const auto [bytes, error] = Convert(c.Text);
     EXPECT_EQ(bytes, c.Expected);
-    if (c.Error.isEmpty())
-        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    if (c.Error.empty())
+        EXPECT_TRUE(error.empty()) << error;
     else
-        EXPECT_TRUE(error.startsWith(c.Error)) << error.toStdString();
+        EXPECT_TRUE(error.starts_with(c.Error)) << error;
 }
 
-const QString Illegal = QStringLiteral("Illegal hex-character");
-const QString Missing = QStringLiteral("HexStrToByteStr: Hex-character missing");
-const QString TrailingBlanks = QStringLiteral("HexStrToByteStr:");
+const std::string Illegal = "Illegal hex-character";
+const std::string Missing = "HexStrToByteStr: Hex-character missing";
+const std::string TrailingBlanks = "HexStrToByteStr:";
 
 INSTANTIATE_TEST_SUITE_P(Cases, HexStrToByteStrTest,
-    testing::Values(HexCase {"Empty", QString(), QString(), QString()},
-        HexCase {"Pairs", QStringLiteral("4142"), QStringLiteral("AB"), QString()},
-        HexCase {"BlanksBetweenPairs", QStringLiteral("41 42"), QStringLiteral("AB"), QString()},
-        HexCase {"BlankInsideAPair", QStringLiteral("4 1"), QStringLiteral("A"), QString()},
-        HexCase {"LeadingBlank", QStringLiteral(" 4142"), QStringLiteral("AB"), QString()},
-        HexCase {"EitherLetterCase", QStringLiteral("0a0B"), Bytes({0x0A, 0x0B}), QString()},
-        HexCase {"SixBytes", QStringLiteral("0102030405FF"), Bytes({1, 2, 3, 4, 5, 0xFF}), QString()},
-        HexCase {"OddLastDigit", QStringLiteral("123"), QString(), Missing},
-        HexCase {"OddLastDigitIsNotTested", QStringLiteral("12G"), QString(), Missing},
-        HexCase {"IllegalFirstPair", QStringLiteral("G123"), QString(), Illegal},
-        HexCase {"TabIsNoBlank", QStringLiteral("41\t42"), QString(), Illegal},
-        HexCase {"NonAscii", QStringLiteral("4\u00E9"), QString(), Illegal},
-        HexCase {"TrailingBlank", QStringLiteral("4142 "), QString(), TrailingBlanks},
-        HexCase {"OnlyBlanks", QStringLiteral("  "), QString(), TrailingBlanks}),
+    testing::Values(HexCase {"Empty", "", "", ""}, HexCase {"Pairs", "4142", "AB", ""},
+        HexCase {"BlanksBetweenPairs", "41 42", "AB", ""}, HexCase {"BlankInsideAPair", "4 1", "A", ""},
+        HexCase {"LeadingBlank", " 4142", "AB", ""},
+        HexCase {"EitherLetterCase", "0a0B", Bytes({0x0A, 0x0B}), ""},
+        HexCase {"SixBytes", "0102030405FF", Bytes({1, 2, 3, 4, 5, 0xFF}), ""},
+        HexCase {"OddLastDigit", "123", "", Missing}, HexCase {"OddLastDigitIsNotTested", "12G", "", Missing},
+        HexCase {"IllegalFirstPair", "G123", "", Illegal}, HexCase {"TabIsNoBlank", "41\t42", "", Illegal},
+        HexCase {"NonAscii", "4\xC3\xA9", "", Illegal},
+        // Characters pair as UTF-16 units: a letter of the BMP is one unit, left alone at the end;
+        // one beyond it is two units, which pair with each other.
+        HexCase {"NonAsciiLeftOver", "12\xC3\xA9", "", Missing},
+        HexCase {"SurrogatePair", "12\xF0\x9F\x98\x80", "", Illegal},
+        HexCase {"TrailingBlank", "4142 ", "", TrailingBlanks},
+        HexCase {"OnlyBlanks", "  ", "", TrailingBlanks}),
     [](const testing::TestParamInfo<HexCase>& tested) { return tested.param.Name; });
 
 TEST(HexCharToValue, CoversTheHexDigitsOnly)

@@ -2,7 +2,7 @@
 // window manager (openbox) that puts a frame around it, closed as a user closes it (wmctrl
 // asks the window to close, so its close handler writes the profile).
 #include "DesktopSession.h"
-#include "support/IniFile.h"
+#include "ui/support/IniFile.h"
 
 #include <QDir>
 #include <QFile>

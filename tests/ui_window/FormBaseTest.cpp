@@ -362,7 +362,8 @@ TEST_F(FormBaseTest, AWriteThatFailsRaisesAndSkipsTheRest)
         form.DoProfileActions({TProfileAction::paWriteGeometry, TProfileAction::paWriteControls});
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to ") + SettingsFileName());
+        EXPECT_EQ(
+            QString::fromStdString(e.Message()), QStringLiteral("Unable to write to ") + SettingsFileName());
     }
     form.show();
     EXPECT_EQ(form.size(), Screen() / 2);

@@ -3,7 +3,6 @@
 #include "WindowTest.h"
 #include "frontend/DatabaseSource.h"
 #include "support/Exception.h"
-#include "support/HelpViewer.h"
 #include "tests/XlsxFile.h"
 #include "tests/obisdata/TestDatabase.h"
 #include "ui/CodeLookup.h"
@@ -13,6 +12,7 @@
 #include "ui/ReadoutHighLighter.h"
 #include "ui/ReadoutWindow.h"
 #include "ui/ResultView.h"
+#include "ui/support/HelpViewer.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/AppPaths.h"
 #include "tests/QtPrinters.h"
 #include "ui/EventHandlers.h"
+#include "ui/support/AppPaths.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
