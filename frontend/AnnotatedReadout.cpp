@@ -70,8 +70,10 @@ QStringList EntryNotes(const TReadoutEntry& entry, const TCodeName* name)
         notes.append(FromStd(note));
     for (const TCheck& check : entry.Checks)
         notes.append(CheckText(check));
-    for (const TProblem& problem : entry.Problems)
-        notes.append(ProblemText(entry, problem));
+    for (const TProblem& problem : entry.Problems) {
+        if (problem.Kind != TProblemKind::NoReadout) // the entry's text says it
+            notes.append(ProblemText(entry, problem));
+    }
     return notes;
 }
 
