@@ -181,8 +181,8 @@ void ReadCodeAndValues(std::string_view body, std::size_t mark, const TMediaGrou
                                         : ParenthesisedValues(values, &noiseAt);
         if (noiseAt < values.size())
             entry.Problems.push_back({TProblemKind::Form, noiseOffset(mark + noiseAt),
-                std::to_string(values.size() - noiseAt)
-                    + " bytes of noise after the closing parenthesis, left out"});
+                std::to_string(values.size() - noiseAt) + (values.size() - noiseAt == 1 ? " byte" : " bytes")
+                    + " of noise after the closing parenthesis, left out"});
     } catch (const ELineForm& e) {
         if (entry.Code) {
             entry.Code.reset();
