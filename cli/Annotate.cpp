@@ -90,10 +90,7 @@ public:
                 FOut << AnnotatedLines(entry, entry.Code ? FNames.Find(*entry.Code) : nullptr).join(u'\n')
                      << '\n';
         }
-        if (FJson) {
-            FOut << QString::fromStdString(FJsonText);
-            FJsonText.clear();
-        }
+        WriteJsonText();
         entries.clear();
         FOut.flush();
     }
@@ -124,6 +121,14 @@ private:
             {name ? name->Code : "", name ? name->Description : "", name ? name->Error : "",
                 name ? &name->Notes : nullptr, FNamesFiles ? FFileName : ""});
         FWritten = true;
+        if (FJsonText.size() >= JsonPiece)
+            WriteJsonText();
+    }
+
+    void WriteJsonText()
+    {
+        FOut << QString::fromStdString(FJsonText);
+        FJsonText.clear();
     }
 
     const TJsonName& NameOf(const TCodeGroups& code)
@@ -150,6 +155,7 @@ private:
     QTextStream& FOut;
     std::string FFileName;
     std::map<TCodeGroups, TJsonName> FJsonNames;
+    static constexpr std::size_t JsonPiece = 64 * 1024; // of JSON text held before it is written
     std::string FJsonText; // of the entries not yet written
     std::string FError;
     bool FWritten = false;
