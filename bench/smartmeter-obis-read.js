@@ -1,20 +1,19 @@
-// Reads an SML capture with the npm package smartmeter-obis, as its users read a file: through
-// its LocalFileTransport and SmlProtocol, every file's values handed to a callback. Prints the
-// number of files read and of values in them, so that a run that read nothing is seen.
-//   node smartmeter-obis-read.js CAPTURE
+// Reads an SML capture with the npm package smartmeter-obis as its serial transport does: the
+// bytes arrive in pieces of 1 KiB, each appended to a buffer in which the SML protocol looks for
+// whole files, hands each file's values to a callback and keeps the rest. With "whole", the
+// capture is one piece, as a file or a paste hands it over. Prints the number of files and
+// values read, so that a run that read nothing is seen.
+//   node smartmeter-obis-read.js CAPTURE [whole]
 'use strict';
-const SmartmeterObis = require('smartmeter-obis');
+const fs = require('fs');
+const SmlProtocol = require('smartmeter-obis/lib/protocols/SmlProtocol.js');
 
+const capture = fs.readFileSync(process.argv[2]);
+const Piece = process.argv[3] === 'whole' ? capture.length : 1024;
 let files = 0;
 let values = 0;
 let errors = 0;
-const transport = SmartmeterObis.init({
-    protocol: 'SmlProtocol',
-    transport: 'LocalFileTransport',
-    transportLocalFilePath: process.argv[2],
-    requestInterval: -1,
-    debug: 0,
-}, (error, result) => {
+const protocol = new SmlProtocol({debug: 0, logger: () => {}}, (error, result) => {
     if (error) {
         ++errors;
         return;
@@ -22,5 +21,11 @@ const transport = SmartmeterObis.init({
     ++files;
     values += Object.keys(result).length;
 });
-transport.process();
-process.on('exit', () => console.log(`${files} files, ${values} values, ${errors} errors`));
+
+let buffer = Buffer.alloc(0);
+for (let at = 0; at < capture.length; at += Piece) {
+    buffer = Buffer.concat([buffer, capture.subarray(at, at + Piece)]);
+    while (buffer.length > 0 && protocol.checkMessage(buffer))
+        buffer = protocol.handleMessage(buffer) || Buffer.alloc(0);
+}
+console.log(`${files} files, ${values} values, ${errors} errors`);
