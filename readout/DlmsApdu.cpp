@@ -172,7 +172,7 @@ void TApduReader::Read(
 bool TApduReader::IsCipheredApduEntry(const TReadoutEntry& entry)
 {
     constexpr std::uint8_t GloCiphering = 0xDB, DedCiphering = 0xDC;
-    return entry.Depth >= 1
+    return entry.Depth == 1 && entry.Text.starts_with("general-") // the names of the ciphering APDUs
         && (entry.Text.starts_with(ApduName(GloCiphering) + ",")
             || entry.Text.starts_with(ApduName(DedCiphering) + ","));
 }
