@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times kestrune-cli annotate (text and --json) against the npm reader smartmeter-obis on the SML
-# capture of the benchmarks (3,000 files, about 1 MB): the median of RUNS runs of each (default
-# 3), process start included, and the peak resident size. Needs node and npm; the package is
+# capture of the benchmarks (3,000 files, about 1 MB): the median processor time of RUNS runs of
+# each (default 3), process start included, and the peak resident size. Needs node and npm; the package is
 # installed into WORK (default build/bench/smartmeter-obis) on the first run.
 #
 #   bench/compare-smartmeter-obis.sh [RUNS]      after scripts/build.sh (or --target kestrune-cli
@@ -27,10 +27,13 @@ fi
 cp bench/smartmeter-obis-read.js "$work/read.js"
 "$build/bench/kestrune_bench_capture" sml "$capture"
 
-# Prints "SECONDS PEAK_KIB" of one run of the command, its output discarded.
+# Prints "SECONDS PEAK_KIB" of one run of the command, its output discarded: the processor time
+# (user and system), which a machine shared with other work changes less than the time on the
+# clock.
 measure() {
-  /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >/dev/null 2>&1 || true
-  cat "$work/time.txt"
+  /usr/bin/time -f '%U %S %M' -o "$work/time.txt" "$@" >/dev/null 2>&1 || true
+  read -r user system kib <"$work/time.txt"
+  echo "$(echo "$user + $system" | bc) $kib"
 }
 
 # The median time and the largest peak of RUNS runs.
