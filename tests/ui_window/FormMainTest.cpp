@@ -469,7 +469,8 @@ TEST_F(FormMainTest, TheReadoutWindowAnnotatesWhatIsPastedOrOpened)
     // A code written without A and B takes them from the media box; a box that cannot be read says so.
     readout.EDITMedia->setText(QStringLiteral("0"));
     readout.Annotate();
-    EXPECT_EQ(readout.VIEWAnnotated->Lines().value(3), QStringLiteral("    Not found 0.0.1.8.1.255"));
+    EXPECT_EQ(readout.VIEWAnnotated->Lines().value(3),
+        QStringLiteral("    0.0.1.8.1.255: no definition of the database covers this code"));
     readout.EDITMedia->setText(QStringLiteral("1-x"));
     readout.Annotate();
     EXPECT_EQ(readout.LBLSummary->text(),
