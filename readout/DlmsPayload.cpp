@@ -205,8 +205,9 @@ void TPayloadReader::ScaleRegistersByTheirCapturedScale(std::span<const TAxdrNod
 
 // The body in order: a structure {code, value[, {scaler, unit}]} is one entry; a code in a code
 // position starts an entry, the next element is its value and a {scaler, unit} right after the
-// value scales it; any other element is a value by its position. A push setup's code first, with
-// no other code after it, heads a list of values alone.
+// value scales it; any other element is a value by its position. A push setup's code first heads
+// the list: of values alone when no other code follows, of codes and values when a code comes
+// next.
 void TPayloadReader::ReadElements(std::span<const TAxdrNode> elements)
 {
     bool flat = false;
@@ -225,8 +226,9 @@ void TPayloadReader::ReadElements(std::span<const TAxdrNode> elements)
                     item.Notes.push_back("its third element is no {scaler, unit}: not read");
             }
         } else if (code && i == 0 && IsPushSetup(*code)
-            && std::none_of(elements.begin() + 1, elements.end(),
-                [](const TAxdrNode& other) { return ReadCode(other).has_value(); })) {
+            && (elements.size() == 1 || ReadCode(elements[1])
+                || std::none_of(elements.begin() + 1, elements.end(),
+                    [](const TAxdrNode& other) { return ReadCode(other).has_value(); }))) {
             item.Value = nullptr;
         } else if (code && i + 1 < elements.size()) {
             item.Value = &elements[++i];
@@ -249,7 +251,7 @@ void TPayloadReader::ReadElements(std::span<const TAxdrNode> elements)
     }
     const bool coded = std::any_of(FItems.begin(), FItems.end(), [](const TItem& item) { return item.Code; });
     const bool headedByPushSetup = !FItems.empty() && FItems[0].Code && !FItems[0].Value;
-    if (!coded || headedByPushSetup)
+    if (!coded || (headedByPushSetup && !flat))
         ApplyPositionalProfile(elements);
     if (flat) {
         FRead.Notes.push_back(triples ? "codes and values in a flat list, each value followed by its "

@@ -282,6 +282,18 @@ TEST(Payload, APushSetupCodeFirstNamesTheListAndTheRestGoByPosition)
     EXPECT_EQ(ValueAt(entries, 0).Code, (TCodeGroups {0, 6, 25, 9, 0, 255}));
 }
 
+TEST(Payload, APushSetupCodeFirstHeadsAListOfPairsToo)
+{
+    const std::vector<TReadoutEntry> entries
+        = ReadBody(Structure({Code({0, 0, 25, 9, 0, 255}), Code({1, 0, 1, 8, 0, 255}), DoubleLongUnsigned(5),
+            Code({1, 0, 2, 8, 0, 255}), DoubleLongUnsigned(6)}));
+    EXPECT_EQ(ValueTexts(entries),
+        (std::vector<std::string> {
+            "0-0:25.9.0*255: the push setup that sent the list", "1-0:1.8.0*255 = 5", "1-0:2.8.0*255 = 6"}));
+    EXPECT_EQ(Notes(entries, 1).back(), "codes and values in pairs");
+    EXPECT_FALSE(Contains(Notes(entries, 1), "values by position: the payload carries no codes"));
+}
+
 TEST(Payload, ABodyAroundTheListIsReadAsTheList)
 {
     const std::vector<TReadoutEntry> entries = ReadBody(Structure({CodedBody()}));
