@@ -2,8 +2,10 @@
 // 40-line P1 telegram of examples/, of a capture of 3,000 SML files (about 1 MB), of a capture of
 // 3,000 HDLC frames of DLMS pushes, plain and ciphered, and of a long text readout, on the built-in
 // database. The "peak_MiB" counter is the largest resident size a run of the process reached.
+// KESTRUNE_BENCH_CLI=path/to/kestrune-cli measures another build of the program instead.
 
 #include "DlmsCapture.h"
+#include "SmlCapture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,10 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/readout/SmlWriter.h"
-
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -26,11 +27,19 @@ extern char** environ;
 
 namespace {
 
+// The program measured: the one built here, or another build's (KESTRUNE_BENCH_CLI), to compare
+// two versions on the same inputs.
+std::string Program()
+{
+    const char* other = std::getenv("KESTRUNE_BENCH_CLI");
+    return other && *other ? other : KESTRUNE_CLI;
+}
+
 // Runs the program once with its standard input from inputFile and its output discarded;
 // returns the peak resident size in KiB, or -1 when it could not run or failed.
 long RunOnce(std::vector<std::string> arguments, const char* inputFile)
 {
-    arguments.insert(arguments.begin(), KESTRUNE_CLI);
+    arguments.insert(arguments.begin(), Program());
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -101,32 +110,21 @@ private:
     std::string FName;
 };
 
-// What an infrared head of a German meter sends in an hour at one file a second, and more: an open
-// response, a list of seven values that change from file to file, a close response.
-std::vector<std::uint8_t> SmlCapture(int files)
+const TInputFile& SmlCaptureFile()
 {
-    const sml::TBytes serverId = sml::MeterNumber(1, "KES", 0, 123456);
-    std::vector<std::uint8_t> capture;
-    for (int file = 0; file < files; ++file) {
-        const auto tick = static_cast<std::uint64_t>(file);
-        const sml::TBytes push = sml::Push(serverId,
-            {{{129, 129, 199, 130, 3, 255}, sml::Text("KES"), {}, {}, {}},
-                {{1, 0, 0, 0, 9, 255}, sml::Octets(serverId), {}, {}, {}},
-                {{1, 0, 1, 8, 0, 255}, sml::Unsigned(133124849 + tick, 8), 30, -1, 0x00070202},
-                {{1, 0, 1, 8, 1, 255}, sml::Unsigned(100000000 + tick, 8), 30, -1, {}},
-                {{1, 0, 2, 8, 0, 255}, sml::Unsigned(5000 + tick / 10, 8), 30, -1, {}},
-                {{1, 0, 16, 7, 0, 255}, sml::Signed(static_cast<std::int64_t>(tick % 3000) - 500, 4), 27, 0,
-                    {}},
-                {{1, 0, 32, 7, 0, 255}, sml::Unsigned(2301 + tick % 20, 2), 35, -1, {}}});
-        capture.insert(capture.end(), push.begin(), push.end());
-    }
+    static const TInputFile capture(SmlCapture(SmlCaptureFiles));
     return capture;
 }
 
 void AnnotateSmlCapture(benchmark::State& state)
 {
-    static const TInputFile capture(SmlCapture(3000));
-    RunCli(state, {"annotate"}, capture.Name());
+    RunCli(state, {"annotate"}, SmlCaptureFile().Name());
+}
+
+// The same capture as JSON: within a fifth of the text's time.
+void AnnotateSmlCaptureAsJson(benchmark::State& state)
+{
+    RunCli(state, {"annotate", "--json"}, SmlCaptureFile().Name());
 }
 
 // The P1 telegram of examples/ 80,000 times over, about 3.4 MB: memory stays that of one telegram.
@@ -163,6 +161,7 @@ BENCHMARK(Version)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DescribeOneCode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AnnotateTelegram)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AnnotateSmlCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AnnotateSmlCaptureAsJson)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AnnotateHdlcCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AnnotateCipheredHdlcCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AnnotateLongTextAsJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

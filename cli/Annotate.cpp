@@ -8,19 +8,13 @@
 #include "frontend/CodeNames.h"
 #include "frontend/ReadoutKeys.h"
 #include "readout/ByteText.h"
+#include "readout/EntryJson.h"
 #include "readout/ReadoutReader.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
-
 #include <algorithm>
+#include <map>
 
 namespace {
-
-QString FromStd(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A stored database is read for the codes asked for only; definition files and workbooks whole.
 bool ReadsSelections(TCommandLine::TSource source)
@@ -29,92 +23,30 @@ bool ReadsSelections(TCommandLine::TSource source)
     return source == BuiltIn || source == Database || source == PlainDatabase;
 }
 
-QJsonArray ValuesArray(const std::vector<TEntryValue>& values)
+std::string ToStd(const QString& text)
 {
-    QJsonArray array;
-    for (const TEntryValue& value : values) {
-        QJsonObject object {{QStringLiteral("value"), FromStd(value.Value)},
-            {QStringLiteral("unit"), TextOrNull(FromStd(value.Unit))}};
-        if (value.Text)
-            object.insert(QStringLiteral("text"), FromStd(*value.Text));
-        array.append(object);
-    }
-    return array;
+    return text.toStdString();
 }
 
-QJsonArray ChecksArray(const std::vector<TCheck>& checks)
+// The name of a code as the JSON of its entries gives it, converted once.
+struct TJsonName
 {
-    QJsonArray array;
-    for (const TCheck& check : checks) {
-        QJsonObject object {{QStringLiteral("name"), FromStd(check.Name)},
-            {QStringLiteral("over"), FromStd(check.Over)},
-            {QStringLiteral("written"), FromStd(HexDigits(check.Written, check.Digits))},
-            {QStringLiteral("computed"), FromStd(HexDigits(check.Computed, check.Digits))},
-            {QStringLiteral("holds"), check.Holds}};
-        if (!check.Variant.empty())
-            object.insert(QStringLiteral("variant"), FromStd(check.Variant));
-        array.append(object);
-    }
-    return array;
-}
+    std::string Code;
+    std::string Description;
+    std::string Error;
+    std::vector<std::string> Notes;
+};
 
-// The problems of the readout itself; a code that cannot be read is the entry's "error".
-QJsonArray ProblemsArray(const std::vector<TProblem>& problems)
+TJsonName JsonName(const TCodeGroups& code, const TCodeName* name)
 {
-    QJsonArray array;
-    for (const TProblem& problem : problems) {
-        if (problem.Kind == TProblemKind::Code)
-            continue;
-        array.append(
-            QJsonObject {{QStringLiteral("kind"), QString::fromLatin1(ProblemKindName(problem.Kind))},
-                {QStringLiteral("offset"), static_cast<qint64>(problem.Offset)},
-                {QStringLiteral("message"), FromStd(problem.Message)}});
-    }
-    return array;
-}
-
-QString CodeError(const TReadoutEntry& entry, const TCodeName* name)
-{
-    const auto unreadable = std::find_if(entry.Problems.begin(), entry.Problems.end(),
-        [](const TProblem& problem) { return problem.Kind == TProblemKind::Code; });
-    if (unreadable != entry.Problems.end())
-        return FromStd(unreadable->Message);
-    return name ? name->Error : QString();
-}
-
-QJsonObject EntryObject(const TReadoutEntry& entry, const TCodeName* name)
-{
-    QJsonObject object {{QStringLiteral("offset"), static_cast<qint64>(entry.Offset)},
-        {QStringLiteral("length"), static_cast<qint64>(entry.Length)},
-        {QStringLiteral("text"), FromStd(entry.Text)},
-        {QStringLiteral("code"),
-            entry.Code ? QJsonValue(TOBISData::OBISCodeToOBISStr(ToOBISCode(*entry.Code))) : QJsonValue()},
-        {QStringLiteral("description"), name ? TextOrNull(name->Description) : QJsonValue()},
-        {QStringLiteral("values"), ValuesArray(entry.Values)}};
-    if (entry.Line != 0)
-        object.insert(QStringLiteral("line"), static_cast<qint64>(entry.Line));
-    else
-        object.insert(QStringLiteral("depth"), entry.Depth);
-    if (!entry.Raw.empty())
-        object.insert(QStringLiteral("raw"), FromStd(entry.Raw));
-    if (entry.Scaler)
-        object.insert(QStringLiteral("scaler"), *entry.Scaler);
-    QJsonArray notes;
-    for (const std::string& note : entry.Notes)
-        notes.append(FromStd(note));
-    for (const QString& note : name ? name->Notes : QStringList())
-        notes.append(note);
-    if (!notes.isEmpty())
-        object.insert(QStringLiteral("notes"), notes);
-    if (!entry.Checks.empty())
-        object.insert(QStringLiteral("checks"), ChecksArray(entry.Checks));
-    const QJsonArray problems = ProblemsArray(entry.Problems);
-    if (!problems.isEmpty())
-        object.insert(QStringLiteral("problems"), problems);
-    const QString error = CodeError(entry, name);
-    if (!error.isEmpty())
-        object.insert(QStringLiteral("error"), error);
-    return object;
+    TJsonName json {ToStd(TOBISData::OBISCodeToOBISStr(ToOBISCode(code))), {}, {}, {}};
+    if (!name)
+        return json;
+    json.Description = ToStd(name->Description);
+    json.Error = ToStd(name->Error);
+    for (const QString& note : name->Notes)
+        json.Notes.push_back(ToStd(note));
+    return json;
 }
 
 // A line of a text readout that says nothing (no code, check or problem) is left out of the JSON.
@@ -141,7 +73,7 @@ public:
 
     void BeginFile(const QString& name)
     {
-        FFile = name;
+        FFileName = ToStd(name);
         if (!FJson && FHeadsFiles)
             FOut << "==> " << name << " <==\n";
     }
@@ -150,36 +82,70 @@ public:
     {
         FNames.NameCodes(entries);
         for (const TReadoutEntry& entry : entries) {
-            const TCodeName* name = entry.Code ? FNames.Find(*entry.Code) : nullptr;
             FFaulty = FFaulty || IsFaulty(entry);
+            NoteNoReadout(entry);
             if (FJson)
-                WriteJson(entry, name);
+                WriteJson(entry);
             else
-                FOut << AnnotatedLines(entry, name).join(u'\n') << '\n';
+                FOut << AnnotatedLines(entry, entry.Code ? FNames.Find(*entry.Code) : nullptr).join(u'\n')
+                     << '\n';
         }
+        WriteJsonText();
         entries.clear();
         FOut.flush();
     }
 
     void End()
     {
-        if (FJson)
-            FOut << (FWritten ? "\n]}\n" : "]}\n");
+        if (FJson) {
+            std::string end = FWritten ? "\n]" : "]";
+            if (!FError.empty()) {
+                end += ", \"error\": ";
+                AppendJsonString(end, FError);
+            }
+            FOut << QString::fromStdString(end) << "}\n";
+        }
         FOut.flush();
     }
 
     bool Faulty() const { return FFaulty; }
 
 private:
-    void WriteJson(const TReadoutEntry& entry, const TCodeName* name)
+    void WriteJson(const TReadoutEntry& entry)
     {
         if (!SaysSomething(entry))
             return;
-        QJsonObject object = EntryObject(entry, name);
-        if (FNamesFiles)
-            object.insert(QStringLiteral("file"), FFile);
-        FOut << (FWritten ? ",\n" : "\n") << QJsonDocument(object).toJson(QJsonDocument::Compact);
+        const TJsonName* name = entry.Code ? &NameOf(*entry.Code) : nullptr;
+        FJsonText += FWritten ? ",\n" : "\n";
+        AppendEntryJson(FJsonText, entry,
+            {name ? name->Code : "", name ? name->Description : "", name ? name->Error : "",
+                name ? &name->Notes : nullptr, FNamesFiles ? FFileName : ""});
         FWritten = true;
+        if (FJsonText.size() >= JsonPiece)
+            WriteJsonText();
+    }
+
+    void WriteJsonText()
+    {
+        FOut << QString::fromStdString(FJsonText);
+        FJsonText.clear();
+    }
+
+    const TJsonName& NameOf(const TCodeGroups& code)
+    {
+        auto found = FJsonNames.find(code);
+        if (found == FJsonNames.end())
+            found = FJsonNames.emplace(code, JsonName(code, FNames.Find(code))).first;
+        return found->second;
+    }
+
+    // The first input in which no readout was found is the JSON's "error".
+    void NoteNoReadout(const TReadoutEntry& entry)
+    {
+        const bool none = std::any_of(entry.Problems.begin(), entry.Problems.end(),
+            [](const TProblem& problem) { return problem.Kind == TProblemKind::NoReadout; });
+        if (none && FError.empty())
+            FError = FNamesFiles ? FFileName + ": " + entry.Text : entry.Text;
     }
 
     bool FJson;
@@ -187,7 +153,11 @@ private:
     bool FNamesFiles; // the file of each JSON entry
     TCodeNames& FNames;
     QTextStream& FOut;
-    QString FFile;
+    std::string FFileName;
+    std::map<TCodeGroups, TJsonName> FJsonNames;
+    static constexpr std::size_t JsonPiece = 64 * 1024; // of JSON text held before it is written
+    std::string FJsonText; // of the entries not yet written
+    std::string FError;
     bool FWritten = false;
     bool FFaulty = false;
 };

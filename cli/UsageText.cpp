@@ -71,10 +71,13 @@ const std::array<TCommandHelp, 5> CommandHelps {{
       readouts: P1 telegrams (DSMR 2.2 to 5, Belgian and Luxembourg variants, CRC checked),
       IEC 62056-21 data blocks ("1.8.0(0012345.6*kWh)", BCC checked) and SML text dumps
       ("1-0:1.8.0*255#1234.5#Wh", "01 00 01 08 00 ff"). Binary readouts, as raw bytes or as
-      hexadecimal text (one long line, spaced octets, console lines with a time of day before
-      the octets, "0x1b, 0x1b, ..." lists): SML files, and DLMS/COSEM pushes in HDLC frames,
-      M-Bus long frames, behind the wrapper header or bare (data-notifications, block
-      transfers, general-glo-ciphering and general-ded-ciphering). Follow a meter live:
+      text in the shapes people paste (one long line, spaced octets, octets joined by ":" or
+      "-", xxd, hexdump -C, od and Wireshark dumps, log and console lines with a prefix,
+      "0x1b, 0x1b, ..." lists and C arrays, Python b'...' literals, [126, 162, ...] lists,
+      JSON strings, base64): SML files, optical-head captures of IEC 62056-21, and DLMS/COSEM
+      pushes in HDLC frames, M-Bus long frames, behind the wrapper header or bare
+      (data-notifications, block transfers, general-glo-ciphering and
+      general-ded-ciphering). Follow a meter live:
         stty -F /dev/ttyUSB0 9600 raw; kestrune-cli annotate < /dev/ttyUSB0
       --key HEX         the encryption key of ciphered DLMS pushes (AES-128: 32 hexadecimal
                         digits, blanks and 0x allowed), for any meter the key file leaves out
@@ -85,7 +88,7 @@ const std::array<TCommandHelp, 5> CommandHelps {{
                         must be readable by its owner alone (chmod 600). Keys are never printed.
       The exit status is 1 when the readout is damaged: a code that cannot be read, a check
       that does not hold, a file cut short, a ciphered frame without its key or with one that
-      does not fit.
+      does not fit; and when an input holds no readout at all, which a line says.
 )text"),
         QStringLiteral(
             R"text(  annotate  {"version": 1, "entries": [{"offset": N, "length": N, "text": "...", "code":
@@ -101,7 +104,7 @@ const std::array<TCommandHelp, 5> CommandHelps {{
             "variant": "..."}], "problems": [{"kind": "truncated", "offset": N, "message":
             "..."}] (kind "key": a ciphered frame without its key, or with one that does
             not fit), "error" (a code that could not be read or described), and with FILEs
-            "file"
+            "file"; the document's "error" says that an input holds no readout
 )text"),
         true},
     {Words,

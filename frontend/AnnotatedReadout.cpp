@@ -87,8 +87,10 @@ QStringList EntryNotes(const TReadoutEntry& entry, const TCodeName* name)
         notes.append(FromStd(note));
     for (const TCheck& check : entry.Checks)
         notes.append(CheckText(check));
-    for (const TProblem& problem : entry.Problems)
-        notes.append(ProblemText(entry, problem));
+    for (const TProblem& problem : entry.Problems) {
+        if (problem.Kind != TProblemKind::NoReadout) // the entry's text says it
+            notes.append(ProblemText(entry, problem));
+    }
     return notes;
 }
 
@@ -121,6 +123,8 @@ TAnnotatedText AnnotateReadout(
 
 TFaultCause FaultCause(const TProblem& problem)
 {
+    if (problem.Kind == TProblemKind::NoReadout)
+        return TFaultCause::NoReadout;
     if (problem.Kind != TProblemKind::Key)
         return TFaultCause::Damaged;
     return problem.Message.starts_with(KeyNeededMessage) ? TFaultCause::KeyNeeded : TFaultCause::KeysDoNotFit;

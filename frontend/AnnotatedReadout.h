@@ -32,8 +32,9 @@ QString ProblemText(const TReadoutEntry& entry, const TProblem& problem);
 bool IsFaulty(const TReadoutEntry& entry);
 
 // Why a note says the readout is wrong: a ciphered frame for which no key was given, one whose
-// keys do not fit it, or anything else (a problem of the bytes, a check that does not hold).
-enum class TFaultCause { KeyNeeded, KeysDoNotFit, Damaged };
+// keys do not fit it, an input that holds no readout at all, or anything else (a problem of the
+// bytes, a check that does not hold).
+enum class TFaultCause { KeyNeeded, KeysDoNotFit, NoReadout, Damaged };
 TFaultCause FaultCause(const TProblem& problem);
 
 // A line of the annotation that says the readout is wrong.

@@ -99,7 +99,7 @@ void TCodeNames::Describe(const TOBISData& database, const TCodeSelection& codes
             if (std::optional<QString> description = database.FindOBISText(code))
                 name.Description = std::move(*description);
             else if (name.Notes.isEmpty())
-                name.Error = TOBISData::NotFoundText(code);
+                name.Notes.append(QStringLiteral("no definition of the database covers this code"));
         } catch (const Exception& e) {
             name.Error = QString::fromStdString(e.Message());
         }

@@ -16,7 +16,7 @@ struct TCodeName
 {
     QString FullCode; // "1.0.1.8.0.255"
     QString Description; // what the database (or the table of readout codes) says; empty when nothing
-    QString Error; // why the code cannot be described ("Not found 1.0.1.8.0.255"); empty when it can
+    QString Error; // why the database could not be asked for the code; empty when it could
     QStringList Notes; // that a value group is manufacturer-specific, where the text comes from
 };
 
@@ -26,8 +26,8 @@ struct TCodeName
 // Codes with A outside the database's media 0 to 9 are no error in a readout: the table of codes
 // readouts are documented to carry names them, and any other is a manufacturer-specific or
 // unassigned A. A value group B or C of 128 to 199, or D or E of 128 to 254, is reserved for
-// manufacturers: such a code is noted as having no standard meaning, and a "Not found" for it is
-// no error.
+// manufacturers: such a code is noted as having no standard meaning. A code no definition covers
+// is noted so: a readout may carry any code.
 class TCodeNames
 {
 public:

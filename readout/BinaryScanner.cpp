@@ -19,7 +19,7 @@ void TBinaryScanner::Feed(TBytes bytes)
 void TBinaryScanner::Finish()
 {
     Scan(true);
-    ReportSkipped(true);
+    ReportSkipped();
     for (const std::unique_ptr<TBinaryFormat>& format : FFormats)
         format->Finish(FSink);
 }
@@ -55,8 +55,7 @@ void TBinaryScanner::Scan(bool final)
         const TBytes rest = TBytes(FBuffer).subspan(at);
         const TFound found = FindFrame(rest, final);
         if (found.Format) {
-            ReportSkipped(false);
-            FFoundFrame = true;
+            ReportSkipped();
             found.Format->Decode(rest.first(found.Length), FBufferOffset + at, FSink);
             at += found.Length;
         } else if (found.Waits) {
@@ -73,8 +72,8 @@ void TBinaryScanner::Scan(bool final)
 }
 
 // Bytes of no frame are common around frames (a capture started mid-frame, noise on the line): a
-// note. Input in which no frame at all was found is a problem.
-void TBinaryScanner::ReportSkipped(bool final)
+// note. The reader of the whole input says when no readout at all was found.
+void TBinaryScanner::ReportSkipped()
 {
     if (FSkipped == 0)
         return;
@@ -83,9 +82,6 @@ void TBinaryScanner::ReportSkipped(bool final)
     entry.Length = FSkipped;
     entry.Text = std::to_string(FSkipped) + (FSkipped == 1 ? " byte" : " bytes")
         + " of no known frame at byte " + std::to_string(FSkippedFrom);
-    if (final && !FFoundFrame)
-        entry.Problems.push_back({TProblemKind::Form, FSkippedFrom,
-            "no SML file, DLMS frame or text telegram was found in the bytes"});
     FSink(std::move(entry));
     FSkipped = 0;
 }

@@ -56,7 +56,7 @@ private:
     };
     TFound FindFrame(TBytes bytes, bool final) const;
     void Scan(bool final);
-    void ReportSkipped(bool final);
+    void ReportSkipped();
 
     std::vector<std::unique_ptr<TBinaryFormat>> FFormats;
     TEntrySink FSink;
@@ -64,5 +64,4 @@ private:
     std::size_t FBufferOffset = 0; // where FBuffer[0] is in the input
     std::size_t FSkippedFrom = 0; // the run of bytes of no frame that ends at FBufferOffset
     std::size_t FSkipped = 0;
-    bool FFoundFrame = false;
 };

@@ -170,6 +170,14 @@ void TApduReader::Read(
     Read(apdu, offsets, std::move(notes), sink, 0);
 }
 
+bool TApduReader::IsCipheredApduEntry(const TReadoutEntry& entry)
+{
+    constexpr std::uint8_t GloCiphering = 0xDB, DedCiphering = 0xDC;
+    return entry.Depth == 1 && entry.Text.starts_with("general-") // the names of the ciphering APDUs
+        && (entry.Text.starts_with(ApduName(GloCiphering) + ",")
+            || entry.Text.starts_with(ApduName(DedCiphering) + ","));
+}
+
 void TApduReader::Read(TBytes apdu, const TOffsetMap& offsets, std::vector<std::string> notes,
     const TEntrySink& sink, int nesting)
 {

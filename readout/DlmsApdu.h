@@ -38,6 +38,8 @@ public:
     static bool IsApduTag(std::uint8_t tag);
     // The bytes of the LLC header the bytes begin with: 3, or 0 when there is none.
     static std::size_t LlcHeaderSize(TBytes bytes);
+    // Whether the entry is that of a ciphered APDU, which keys are given for.
+    static bool IsCipheredApduEntry(const TReadoutEntry& entry);
 
 private:
     struct TBlockTransfer

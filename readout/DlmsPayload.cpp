@@ -19,13 +19,14 @@ constexpr std::int64_t ValueAttribute = 2, ScalerUnitAttribute = 3;
 // One value of the body and what names and scales it.
 struct TItem
 {
-    const TAxdrNode* Whole = nullptr; // the bytes that make up the item: a structure, a pair, a value
-    const TAxdrNode* Value = nullptr;
-    std::size_t End = 0; // where the item ends in the body's bytes (a pair ends after its value)
+    const TAxdrNode* Whole = nullptr; // the first element of the item: a structure, a code, a value
+    const TAxdrNode* Value = nullptr; // null for the push setup that heads a list of values alone
+    std::size_t End = 0; // where the item ends in the body's bytes (a triple ends after its scale)
     std::optional<TCodeGroups> Code;
     std::size_t Position = 0; // 1-based, for a value without a code in the frame
     TScale Scale;
     std::vector<std::string> Notes;
+    bool PushObjectList = false; // the value is the push object list itself
 };
 
 bool IsCodeStructure(const TAxdrNode& node)
@@ -51,6 +52,14 @@ bool IsPushObjectList(const TAxdrNode& node)
 {
     return node.Type == TAxdrType::Array && !node.Items.empty()
         && std::all_of(node.Items.begin(), node.Items.end(), IsCaptureObject);
+}
+
+// Whether a capture object is the push setup's own object list (its attribute 2): then the list is
+// at once the value of its first entry.
+bool IsOwnObjectList(const TAxdrNode& object)
+{
+    const std::optional<TCodeGroups> code = ReadCode(object.Items[1]);
+    return code && IsPushSetup(*code) && object.Items[2].Signed() == ValueAttribute;
 }
 
 // The text that names a list: its first element, when that is a string that spells one.
@@ -84,6 +93,24 @@ std::string ScaleText(const TScale& scale)
     return text;
 }
 
+std::size_t EndOf(const TAxdrNode& node)
+{
+    return node.Offset + node.Size;
+}
+
+// A value sent as a register sends it, {value, {scaler, unit}}, is read as the scaled value.
+void ReadRegisterValue(TItem& item)
+{
+    const TAxdrNode& value = *item.Value;
+    if (value.Type != TAxdrType::Structure || value.Items.size() != 2 || !value.Items[0].IsNumber())
+        return;
+    if (const std::optional<TScale> scale = ReadScalerUnit(value.Items[1])) {
+        item.Value = &value.Items[0];
+        item.Scale = *scale;
+        item.Notes.push_back("sent as a register's {value, {scaler, unit}}");
+    }
+}
+
 class TPayloadReader
 {
 public:
@@ -96,6 +123,7 @@ public:
 
 private:
     bool ReadPushObjectList();
+    void ScaleRegistersByTheirCapturedScale(std::span<const TAxdrNode> objects);
     void ReadElements(std::span<const TAxdrNode> elements);
     void ApplyPositionalProfile(std::span<const TAxdrNode> elements);
     void ApplyPairProfile(std::span<const TAxdrNode> elements);
@@ -119,33 +147,48 @@ TPayload TPayloadReader::Read()
 }
 
 // {list of {class, code, attribute, data index}, value, value ...}: the list names the values in
-// order. Where it also captures the scaler and unit of a register (its attribute 3), they scale
-// the register's value.
+// order. Where the push setup's own object list is its first entry, the list is that entry's
+// value, and element k is the value of entry k; otherwise the list heads the values. Where the
+// list also captures the scaler and unit of a register (its attribute 3), they scale the
+// register's value.
 bool TPayloadReader::ReadPushObjectList()
 {
     if (!FBody.IsList() || FBody.Items.empty() || !IsPushObjectList(FBody.Items[0]))
         return false;
     const std::vector<TAxdrNode>& objects = FBody.Items[0].Items;
-    const std::span<const TAxdrNode> values = std::span(FBody.Items).subspan(1);
-    FRead.Notes.push_back(
-        "a push object list names the " + std::to_string(objects.size()) + " values that follow");
+    const bool listIsFirstValue = IsOwnObjectList(objects[0]);
+    const std::span<const TAxdrNode> values = std::span(FBody.Items).subspan(listIsFirstValue ? 0 : 1);
+    FRead.Notes.push_back(listIsFirstValue
+            ? "a push object list names the " + std::to_string(objects.size())
+                + " values, itself the first of them"
+            : "a push object list names the " + std::to_string(objects.size()) + " values that follow");
     if (values.size() != objects.size())
         FRead.Problems.push_back({TProblemKind::Length, FOffsets.InputOffset(FBody.Items[0].Offset),
             "the push object list names " + std::to_string(objects.size()) + " values, "
-                + std::to_string(values.size()) + " follow"});
+                + std::to_string(values.size()) + (listIsFirstValue ? " are in the body" : " follow")});
     for (std::size_t k = 0; k < std::min(objects.size(), values.size()); ++k) {
         const TAxdrNode& object = objects[k];
-        TItem item {
-            &values[k], &values[k], values[k].Offset + values[k].Size, ReadCode(object.Items[1]), 0, {}, {}};
+        TItem item {&values[k], &values[k], EndOf(values[k]), ReadCode(object.Items[1]), 0, {}, {}};
+        item.PushObjectList = listIsFirstValue && k == 0;
         if (!item.Code) {
             item.Position = k + 1;
             item.Notes.push_back("the push object list names it by 6 bytes that spell a text");
         }
         item.Notes.push_back("attribute " + std::to_string(object.Items[2].Signed()) + " of class "
             + std::to_string(object.Items[0].Unsigned()) + ", by the push object list");
+        if (!item.PushObjectList)
+            ReadRegisterValue(item);
         FItems.push_back(std::move(item));
     }
-    // The scaler and unit captured as attribute 3 of a register scale its attribute 2.
+    ScaleRegistersByTheirCapturedScale(objects);
+    for (std::size_t k = objects.size(); k < values.size(); ++k)
+        FItems.push_back({&values[k], &values[k], EndOf(values[k]), {}, k + 1, {}, {}});
+    return true;
+}
+
+// The scaler and unit captured as attribute 3 of a register scale its attribute 2.
+void TPayloadReader::ScaleRegistersByTheirCapturedScale(std::span<const TAxdrNode> objects)
+{
     for (std::size_t k = 0; k < FItems.size(); ++k) {
         const TAxdrNode& object = objects[k];
         const std::uint64_t objectClass = object.Items[0].Unsigned();
@@ -158,18 +201,21 @@ bool TPayloadReader::ReadPushObjectList()
                 FItems[other].Scale = *scale;
         }
     }
-    for (std::size_t k = objects.size(); k < values.size(); ++k)
-        FItems.push_back({&values[k], &values[k], values[k].Offset + values[k].Size, {}, k + 1, {}, {}});
-    return true;
 }
 
+// The body in order: a structure {code, value[, {scaler, unit}]} is one entry; a code in a code
+// position starts an entry, the next element is its value and a {scaler, unit} right after the
+// value scales it; any other element is a value by its position. A push setup's code first heads
+// the list: of values alone when no other code follows, of codes and values when a code comes
+// next.
 void TPayloadReader::ReadElements(std::span<const TAxdrNode> elements)
 {
-    bool pairs = false;
+    bool flat = false;
+    bool triples = false;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const TAxdrNode& element = elements[i];
         const std::optional<TCodeGroups> code = ReadCode(element);
-        TItem item {&element, &element, element.Offset + element.Size, code, 0, {}, {}};
+        TItem item {&element, &element, EndOf(element), code, 0, {}, {}};
         if (IsCodeStructure(element)) {
             item.Value = &element.Items[1];
             item.Code = ReadCode(element.Items[0]);
@@ -179,23 +225,38 @@ void TPayloadReader::ReadElements(std::span<const TAxdrNode> elements)
                 else
                     item.Notes.push_back("its third element is no {scaler, unit}: not read");
             }
-        } else if (code && i == 0 && IsPushSetup(*code)) {
+        } else if (code && i == 0 && IsPushSetup(*code)
+            && (elements.size() == 1 || ReadCode(elements[1])
+                || std::none_of(elements.begin() + 1, elements.end(),
+                    [](const TAxdrNode& other) { return ReadCode(other).has_value(); }))) {
             item.Value = nullptr;
         } else if (code && i + 1 < elements.size()) {
             item.Value = &elements[++i];
-            item.End = item.Value->Offset + item.Value->Size;
-            pairs = true;
+            item.End = EndOf(*item.Value);
+            flat = true;
+            if (i + 1 < elements.size() && !item.Value->IsList()) {
+                if (const std::optional<TScale> scale = ReadScalerUnit(elements[i + 1])) {
+                    item.Scale = *scale;
+                    item.End = EndOf(elements[++i]);
+                    triples = true;
+                }
+            }
         } else {
             item.Code.reset();
             item.Position = i + 1;
         }
+        if (item.Value && item.Code)
+            ReadRegisterValue(item);
         FItems.push_back(std::move(item));
     }
     const bool coded = std::any_of(FItems.begin(), FItems.end(), [](const TItem& item) { return item.Code; });
-    if (!coded || (FItems.size() > 0 && FItems[0].Code && IsPushSetup(*FItems[0].Code) && !pairs))
+    const bool headedByPushSetup = !FItems.empty() && FItems[0].Code && !FItems[0].Value;
+    if (!coded || (headedByPushSetup && !flat))
         ApplyPositionalProfile(elements);
-    if (pairs) {
-        FRead.Notes.push_back("codes and values in pairs");
+    if (flat) {
+        FRead.Notes.push_back(triples ? "codes and values in a flat list, each value followed by its "
+                                        "{scaler, unit} where it has one"
+                                      : "codes and values in pairs");
         ApplyPairProfile(elements);
     }
 }
@@ -222,18 +283,25 @@ void TPayloadReader::ApplyPositionalProfile(std::span<const TAxdrNode> elements)
     }
 }
 
+// A list of pairs that a profile knows takes the scales the frame does not send from the profile;
+// where the frame sends a scale that differs from the profile's, the frame's holds.
 void TPayloadReader::ApplyPairProfile(std::span<const TAxdrNode> elements)
 {
     const std::optional<std::string> name = ListName(elements);
     const TListProfile* profile = name ? FindPairProfile(*name) : nullptr;
     if (!profile)
         return;
+    const std::string from = " from the list profile \"" + std::string(profile->Name) + "\"";
     for (TItem& item : FItems) {
         const TProfileValue* value = item.Code ? FindProfileValue(*profile, *item.Code) : nullptr;
-        if (value && item.Value && item.Value->IsNumber() && !item.Scale.Scaler) {
+        if (!value || !item.Value || !item.Value->IsNumber())
+            continue;
+        if (!item.Scale.Scaler) {
             item.Scale = value->Scale;
-            item.Notes.push_back(
-                ScaleText(value->Scale) + " from the list profile \"" + std::string(profile->Name) + "\"");
+            item.Notes.push_back(ScaleText(value->Scale) + from);
+        } else if (item.Scale.Scaler != value->Scale.Scaler || item.Scale.Unit != value->Scale.Unit) {
+            item.Notes.push_back("the list profile \"" + std::string(profile->Name) + "\" gives "
+                + ScaleText(value->Scale) + ": shown with the frame's " + ScaleText(item.Scale));
         }
     }
 }
@@ -260,6 +328,13 @@ void TPayloadReader::AddEntries(const TItem& item)
         FRead.Values.push_back(std::move(entry));
         return;
     }
+    if (item.PushObjectList) {
+        entry.Text
+            = label + " = the push object list of " + std::to_string(item.Value->Items.size()) + " objects";
+        entry.Notes = item.Notes;
+        FRead.Values.push_back(std::move(entry));
+        return;
+    }
     if (item.Position != 0 && !item.Code)
         entry.Notes.push_back(AxdrTypeName(item.Value->Type));
     else if (item.Position != 0)
@@ -280,7 +355,7 @@ void TPayloadReader::AddElements(const TAxdrNode& list, int depth)
 {
     for (std::size_t k = 0; k < list.Items.size(); ++k) {
         const TAxdrNode& element = list.Items[k];
-        TReadoutEntry entry = EntryOver(element.Offset, element.Offset + element.Size, depth);
+        TReadoutEntry entry = EntryOver(element.Offset, EndOf(element), depth);
         SetEntryValue(element, {}, entry);
         if (!element.IsList())
             entry.Notes.push_back(AxdrTypeName(element.Type));

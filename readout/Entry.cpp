@@ -15,6 +15,8 @@ const char* ProblemKindName(TProblemKind kind)
         return "code";
     case TProblemKind::Key:
         return "key";
+    case TProblemKind::NoReadout:
+        return "no readout";
     }
     return "form";
 }

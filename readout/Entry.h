@@ -23,9 +23,10 @@ enum class TProblemKind {
     Limit, // nesting or a size beyond what the reader takes
     Code, // a code that cannot be read
     Key, // a key is needed, or the key given does not fit
+    NoReadout, // nothing in the input is a readout
 };
 
-// "truncated", "length", "form", "limit", "code", "key".
+// "truncated", "length", "form", "limit", "code", "key", "no readout".
 const char* ProblemKindName(TProblemKind kind);
 
 struct TProblem

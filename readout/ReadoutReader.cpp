@@ -2,6 +2,7 @@
 
 #include "readout/ApduFormat.h"
 #include "readout/ByteText.h"
+#include "readout/DlmsApdu.h"
 #include "readout/HdlcFormat.h"
 #include "readout/HexDump.h"
 #include "readout/MbusFormat.h"
@@ -51,6 +52,7 @@ std::vector<std::unique_ptr<TBinaryFormat>> BinaryFormats(const TReadoutOptions&
 {
     std::vector<std::unique_ptr<TBinaryFormat>> formats;
     formats.push_back(std::make_unique<TSmlFormat>());
+    formats.push_back(std::make_unique<TIecHandshakeFormat>());
     formats.push_back(std::make_unique<TTelegramFormat>(options.Media));
     formats.push_back(std::make_unique<TDataBlockFormat>(options.Media));
     formats.push_back(std::make_unique<THdlcFormat>(options));
@@ -62,7 +64,12 @@ std::vector<std::unique_ptr<TBinaryFormat>> BinaryFormats(const TReadoutOptions&
 
 TReadoutReader::TReadoutReader(const TReadoutOptions& options, TEntrySink sink)
     : FOptions(options)
-    , FSink(std::move(sink))
+    , FSink([this, sink = std::move(sink)](TReadoutEntry entry) {
+        FFoundReadout = FFoundReadout || !entry.CodeText.empty() || entry.Code || !entry.Checks.empty()
+            || entry.Depth > 0;
+        FUsedKeys = FUsedKeys || TApduReader::IsCipheredApduEntry(entry);
+        sink(std::move(entry));
+    })
     , FText(options.Media)
 { }
 
@@ -70,6 +77,7 @@ TReadoutReader::~TReadoutReader() = default;
 
 void TReadoutReader::Feed(TBytes bytes)
 {
+    FInputSize += bytes.size();
     if (FKind == TKind::Binary) {
         FBinary->Feed(bytes);
         return;
@@ -91,6 +99,29 @@ void TReadoutReader::Finish()
         FBinary->Finish();
     if (FHex)
         FHex->Finish();
+    SayWhatWasNotFound();
+}
+
+void TReadoutReader::SayWhatWasNotFound()
+{
+    if (!FFoundReadout) {
+        TReadoutEntry entry;
+        entry.Length = FInputSize;
+        entry.Text = "No readout found in the " + std::to_string(FInputSize)
+            + (FInputSize == 1 ? " byte" : " bytes")
+            + " of the input: looked for SML files, DLMS/COSEM frames (HDLC, M-Bus, wrapper, bare APDU), "
+              "IEC 62056-21 data blocks, P1 telegrams and readout lines with codes, raw or pasted as "
+              "hexadecimal "
+              "or base64";
+        entry.Problems.push_back({TProblemKind::NoReadout, 0, "no readout found"});
+        FSink(std::move(entry));
+    }
+    if (FOptions.Keys && !FUsedKeys) {
+        TReadoutEntry entry;
+        entry.Offset = FInputSize;
+        entry.Text = "The keys given were not used: the input holds no ciphered DLMS APDU";
+        FSink(std::move(entry));
+    }
 }
 
 void TReadoutReader::Decide(bool final)
@@ -129,16 +160,36 @@ void TReadoutReader::ReadLines(bool final)
 
 void TReadoutReader::ReadLine(std::string_view line, std::string_view lineEnd, std::size_t offset)
 {
-    if (const std::optional<std::vector<std::uint8_t>> bytes = HexDumpLine(line)) {
-        const bool dump = bytes->size() >= FewestOctetsOfADump || (FHex && FHex->HoldsPartOfFrame())
-            || HexFrames().MayBeginFrame(*bytes);
-        if (dump) {
-            FText.PassLine();
+    if (ReadPastedBytes(line)) {
+        FText.PassLine();
+        return;
+    }
+    FOffsetDump = false;
+    FSink(FText.ReadLine(line, lineEnd, offset));
+}
+
+// Whether the line is bytes pasted as text, fed to the frames.
+bool TReadoutReader::ReadPastedBytes(std::string_view line)
+{
+    if (FOffsetDump && IsDumpEndOffset(line))
+        return true;
+    const bool goesOn = FHex && FHex->HoldsPartOfFrame();
+    bool offsetColumn = false;
+    if (const std::optional<std::vector<std::uint8_t>> bytes = HexDumpLine(line, &offsetColumn)) {
+        if (bytes->size() >= FewestOctetsOfADump || offsetColumn || goesOn
+            || HexFrames().MayBeginFrame(*bytes)) {
+            FOffsetDump = offsetColumn;
             HexFrames().Feed(*bytes);
-            return;
+            return true;
         }
     }
-    FSink(FText.ReadLine(line, lineEnd, offset));
+    if (const std::optional<std::vector<std::uint8_t>> bytes = Base64Line(line)) {
+        if (goesOn || HexFrames().MayBeginFrame(*bytes)) {
+            HexFrames().Feed(*bytes);
+            return true;
+        }
+    }
+    return false;
 }
 
 TBinaryScanner& TReadoutReader::HexFrames()

@@ -20,8 +20,13 @@ struct TReadoutOptions
 // Bytes that no text readout holds (control characters other than tab, line ends, STX and ETX;
 // bytes that are not UTF-8) make it a binary capture, read frame by frame. Otherwise it is text, read line by
 // line: a line that spells bytes in hexadecimal (see HexDumpLine) feeds the binary frames those bytes make
-// up, when it has seven or more octets, may begin a frame, or goes on with a frame not yet whole; every other
-// line is a line of a text readout.
+// up, when it has seven or more octets, may begin a frame, or goes on with a frame not yet whole; a line of
+// base64 (see Base64Line) does so when its bytes begin a frame or go on with one; every other line is a
+// line of a text readout.
+//
+// Nothing is left unsaid at the end: an input in which no frame, telegram or line with a code was
+// found ends with an entry that says so, with a problem of the kind NoReadout; keys given for
+// ciphered pushes where no ciphered APDU came are said to be unused.
 class TReadoutReader
 {
 public:
@@ -37,7 +42,10 @@ private:
     void Decide(bool final);
     void ReadLines(bool final);
     void ReadLine(std::string_view line, std::string_view lineEnd, std::size_t offset);
+    bool ReadPastedBytes(std::string_view line);
     TBinaryScanner& HexFrames();
+    void Pass(TReadoutEntry entry);
+    void SayWhatWasNotFound();
 
     TReadoutOptions FOptions;
     TEntrySink FSink;
@@ -47,6 +55,10 @@ private:
     TTextReadoutReader FText;
     std::unique_ptr<TBinaryScanner> FBinary; // a binary capture
     std::unique_ptr<TBinaryScanner> FHex; // the bytes hexadecimal lines spell
+    bool FOffsetDump = false; // the last line of bytes began with an offset
+    std::size_t FInputSize = 0;
+    bool FFoundReadout = false;
+    bool FUsedKeys = false;
 };
 
 // The formats of binary readouts, each ready to find and decode its frames.

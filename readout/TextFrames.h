@@ -25,10 +25,22 @@ public:
     TFitting Fit(TBytes bytes, bool final) const override;
 };
 
-// An IEC 62056-21 data block: STX, text lines, ETX and the BCC.
+// An IEC 62056-21 data block: STX, text lines, ETX and the BCC. As optical heads capture it, its
+// values may be filled with NUL bytes and noise may follow a closing parenthesis up to the line's
+// end: both are part of the block, and the text reader says what they are.
 class TDataBlockFormat : public TTextFrameFormat
 {
 public:
     using TTextFrameFormat::TTextFrameFormat;
     TFitting Fit(TBytes bytes, bool final) const override;
+};
+
+// What an optical head's capture holds of IEC 62056-21 before the data block: the sign-on request
+// "/?!" (with a device address or none) as the head echoes it, and the acknowledgement that
+// selects the protocol, baud rate and mode: ACK, three characters, CR LF.
+class TIecHandshakeFormat : public TBinaryFormat
+{
+public:
+    TFitting Fit(TBytes bytes, bool final) const override;
+    void Decode(TBytes frame, std::size_t offset, const TEntrySink& sink) override;
 };

@@ -5,6 +5,7 @@
 #include "readout/Crc.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,9 @@ TEntryValue SplitUnit(std::string_view written)
     return {std::string(written.substr(0, star)), std::string(unit), {}};
 }
 
-// The "(...)" values that make up text, blanks between them allowed.
-std::vector<TEntryValue> ParenthesisedValues(std::string_view text)
+// The "(...)" values that make up text, blanks between them allowed. Text after the last value
+// (noise on the line) ends them: where it begins goes to noiseAt, when given.
+std::vector<TEntryValue> ParenthesisedValues(std::string_view text, std::size_t* noiseAt = nullptr)
 {
     std::vector<TEntryValue> values;
     std::size_t at = 0;
@@ -75,6 +77,10 @@ std::vector<TEntryValue> ParenthesisedValues(std::string_view text)
             ++at;
         if (at == text.size())
             return values;
+        if (text[at] != '(' && noiseAt && !values.empty()) {
+            *noiseAt = at;
+            return values;
+        }
         if (text[at] != '(')
             throw ELineForm {"\"" + std::string(text.substr(at)) + "\" after the last value"};
         const std::size_t close = text.find(')', at);
@@ -158,9 +164,10 @@ void ReadValuesAlone(std::string_view body, TReadoutEntry& entry)
     } catch (const ELineForm&) { }
 }
 
-// CODE(...)... or CODE#...: the code before the first "(" or "#", the values after it.
-void ReadCodeAndValues(
-    std::string_view body, std::size_t mark, const TMediaGroups& media, TReadoutEntry& entry)
+// CODE(...)... or CODE#...: the code before the first "(" or "#", the values after it. Noise after
+// the closing parenthesis of the last value is a problem at the offset noiseOffset gives.
+void ReadCodeAndValues(std::string_view body, std::size_t mark, const TMediaGroups& media,
+    TReadoutEntry& entry, const std::function<std::size_t(std::size_t)>& noiseOffset)
 {
     const std::string_view codeText = Trimmed(body.substr(0, mark));
     if (!LooksLikeCode(codeText))
@@ -169,8 +176,13 @@ void ReadCodeAndValues(
     ReadCode(media, entry);
     const std::string_view values = body.substr(mark);
     try {
-        entry.Values
-            = values[0] == '#' ? std::vector {SmlValue(values.substr(1))} : ParenthesisedValues(values);
+        std::size_t noiseAt = values.size();
+        entry.Values = values[0] == '#' ? std::vector {SmlValue(values.substr(1))}
+                                        : ParenthesisedValues(values, &noiseAt);
+        if (noiseAt < values.size())
+            entry.Problems.push_back({TProblemKind::Form, noiseOffset(mark + noiseAt),
+                std::to_string(values.size() - noiseAt) + (values.size() - noiseAt == 1 ? " byte" : " bytes")
+                    + " of noise after the closing parenthesis, left out"});
     } catch (const ELineForm& e) {
         if (entry.Code) {
             entry.Code.reset();
@@ -185,7 +197,8 @@ void ReadCodeAndValues(
 }
 
 // A line that is neither an identification line nor the end of a telegram or data block.
-void ReadDataLine(std::string_view body, const TMediaGroups& media, TReadoutEntry& entry)
+void ReadDataLine(std::string_view body, const TMediaGroups& media, TReadoutEntry& entry,
+    const std::function<std::size_t(std::size_t)>& inputOffset)
 {
     const std::size_t mark = body.find_first_of("(#");
     if (mark == std::string_view::npos)
@@ -194,7 +207,26 @@ void ReadDataLine(std::string_view body, const TMediaGroups& media, TReadoutEntr
         if (body[mark] == '(')
             ReadValuesAlone(body.substr(mark), entry);
     } else
-        ReadCodeAndValues(body, mark, media, entry);
+        ReadCodeAndValues(body, mark, media, entry, inputOffset);
+}
+
+// The line without the NUL bytes an optical head's capture fills values with.
+std::string WithoutNuls(std::string_view line)
+{
+    std::string text;
+    std::copy_if(line.begin(), line.end(), std::back_inserter(text), [](char c) { return c != '\0'; });
+    return text;
+}
+
+// Where the byte at index of the line without its NULs is in the line as read.
+std::size_t IndexWithNuls(std::string_view line, std::size_t index)
+{
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < line.size(); ++at) {
+        if (line[at] != '\0' && seen++ == index)
+            break;
+    }
+    return at;
 }
 
 bool IsFourHexDigits(std::string_view text)
@@ -215,12 +247,18 @@ TReadoutEntry TTextReadoutReader::ReadLine(
     entry.Line = ++FLines;
     entry.Offset = offset;
     entry.Length = line.size();
-    entry.Text = std::string(line);
-    const std::size_t lead = FramingAndBlanks(line);
-    const std::string_view body = line.substr(lead);
+    entry.Text = WithoutNuls(line);
+    if (const std::size_t nuls = line.size() - entry.Text.size())
+        entry.Notes.push_back(
+            std::to_string(nuls) + (nuls == 1 ? " NUL byte" : " NUL bytes") + " of fill left out");
+    const std::string_view text = entry.Text;
+    const std::size_t lead = FramingAndBlanks(text);
+    const std::string_view body = text.substr(lead);
+    const auto inputOffset = [&](std::size_t inBody) { return offset + IndexWithNuls(line, lead + inBody); };
+    const std::size_t rawLead = IndexWithNuls(line, lead); // where the body begins in the line as read
 
     std::size_t blockFrom = 0; // where the line's bytes of an open data block begin
-    if (const std::size_t stx = line.substr(0, lead).rfind(STX); stx != std::string_view::npos) {
+    if (const std::size_t stx = line.substr(0, rawLead).rfind(STX); stx != std::string_view::npos) {
         FBcc = 0;
         blockFrom = stx + 1;
     }
@@ -229,19 +267,19 @@ TReadoutEntry TTextReadoutReader::ReadLine(
         StartTelegram();
         SumTelegram(body, lineEnd);
     } else if (body.starts_with('!')) {
-        SumTelegram(line.substr(0, lead + 1), {});
+        SumTelegram(line.substr(0, rawLead + 1), {});
         if (std::optional<TCheck> crc = CheckCrc(body.substr(1)))
             entry.Checks.push_back(std::move(*crc));
         StartTelegram();
     } else {
         SumTelegram(line, lineEnd);
         if (!body.starts_with(ETX))
-            ReadDataLine(body, FMedia, entry);
+            ReadDataLine(body, FMedia, entry, inputOffset);
     }
 
     if (body.starts_with(ETX) && FBcc) {
-        FBcc = BlockCheck(BytesOf(line.substr(blockFrom, lead + 1 - blockFrom)), *FBcc);
-        if (std::optional<TCheck> bcc = CheckBcc(body.substr(1), lineEnd))
+        FBcc = BlockCheck(BytesOf(line.substr(blockFrom, rawLead + 1 - blockFrom)), *FBcc);
+        if (std::optional<TCheck> bcc = CheckBcc(line.substr(rawLead + 1), lineEnd))
             entry.Checks.push_back(std::move(*bcc));
         FBcc.reset();
     } else if (FBcc) {

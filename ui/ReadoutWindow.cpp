@@ -80,6 +80,19 @@ QString FaultCounts(const std::vector<TFaultLine>& faults)
     return text;
 }
 
+// What the summary above the annotation says: that nothing is wrong, that the input holds no
+// readout (in the annotation's own words, which say what was looked for), or the causes counted.
+QString Summary(const TAnnotatedText& annotated)
+{
+    const std::vector<TFaultLine>& faults = annotated.Faults;
+    if (faults.empty())
+        return QObject::tr("The readout holds no fault that can be seen.");
+    if (faults.size() == 1 && faults.front().Cause == TFaultCause::NoReadout)
+        return annotated.Lines.at(faults.front().Line).trimmed();
+    return QObject::tr("%1. F8 goes to the next problem, Shift+F8 to the one before.")
+        .arg(FaultCounts(faults));
+}
+
 } // namespace
 
 TReadoutWindow::TReadoutWindow(const TOBISData& Database, QWidget* Parent)
@@ -295,10 +308,7 @@ void TReadoutWindow::ShowAnnotation(const TAnnotatedText& Annotated)
     VIEWAnnotated->AppendLines(Annotated.Lines);
     BTNPreviousProblem->setEnabled(!FProblemLines.empty());
     BTNNextProblem->setEnabled(!FProblemLines.empty());
-    LBLSummary->setText(FProblemLines.empty()
-            ? tr("The readout holds no fault that can be seen.")
-            : tr("%1. F8 goes to the next problem, Shift+F8 to the one before.")
-                  .arg(FaultCounts(Annotated.Faults)));
+    LBLSummary->setText(Summary(Annotated));
 }
 
 void TReadoutWindow::GoToProblem(bool Forward)

@@ -212,7 +212,7 @@ TEST(Annotate, ExitsWith1ExactlyWhenTheReadoutIsDamaged)
         {"a code that cannot be read, alone", "1-0:1.8.300(1)\n", 1},
         {"values without their closing parenthesis", "1-0:1.8.0(1\n", 1},
         {"a manufacturer's code", "129-129:199.130.3*255#EMH#\n", 0},
-        {"lines without a code", "Meter (spare)\n\n", 0},
+        {"lines with no readout in them", "Meter (spare)\n\n", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Cli({"annotate"}, c.Readout).ExitCode, c.ExitCode) << c.Cause;
@@ -244,6 +244,45 @@ TEST(Annotate, WritesEachEntryWhileTheInputStaysOpen)
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
+}
+
+// An input with no readout in it is a failure that says so in one line and what was looked for,
+// and in the JSON's "error"; nothing else is written for it.
+TEST(Annotate, AnInputWithNoReadoutSaysSoAndFails)
+{
+    const QByteArray inputs[]
+        = {"Dear support,\nmy meter shows 42 on its display.\n", QByteArray("\x05\x80\x81", 3)};
+    for (const QByteArray& input : inputs) {
+        const TRun run = Cli({"annotate"}, input);
+        EXPECT_EQ(run.ExitCode, 1) << run.Out.toStdString();
+        const QStringList lines = run.Out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral(
+            "No readout found in the %1 bytes of the input: looked for SML files, DLMS/COSEM frames")
+                                                .arg(input.size())))
+            << run.Out.toStdString();
+        EXPECT_EQ(run.Out.count(QStringLiteral("o readout found")), 1) << run.Out.toStdString();
+
+        const TRun json = Cli({"annotate", "--json"}, input);
+        EXPECT_EQ(json.ExitCode, 1);
+        const QJsonObject document = QJsonDocument::fromJson(json.Out.toUtf8()).object();
+        EXPECT_TRUE(document.value("error").toString().startsWith(QStringLiteral("No readout found in the ")))
+            << json.Out.toStdString();
+    }
+}
+
+// A code no definition covers is said so in a note, never by a lookup's own words.
+TEST(Annotate, ACodeNoDefinitionCoversIsANote)
+{
+    const TRun run = Cli({"annotate"}, "1-0:0.2.0*0(1)\n");
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_FALSE(run.Out.contains(QStringLiteral("Not found"))) << run.Out.toStdString();
+    EXPECT_TRUE(
+        run.Out.contains(QStringLiteral("    1.0.0.2.0.0: no definition of the database covers this code")))
+        << run.Out.toStdString();
+    const QJsonObject line = AnnotatedJson("1-0:0.2.0*0(1)\n").at(0).toObject();
+    EXPECT_FALSE(line.contains("error"));
+    EXPECT_EQ(line.value("notes"), (QJsonArray {"no definition of the database covers this code"}));
 }
 
 TEST(Annotate, AFileThatCannotBeOpenedIsAFailure)

@@ -94,6 +94,17 @@ TEST(AnnotateDlms, WithoutAKeySaysOneIsNeededFailsAndReadsTheOtherFrames)
     EXPECT_EQ(run.Out.count(QStringLiteral("1-0:1.7.0*255 = 1122 W")), 1);
 }
 
+TEST(AnnotateDlms, KeysGivenForAnInputWithoutCipheredFramesAreSaidToBeUnused)
+{
+    const TRun run = Cli({"annotate", "--key", EncryptionHex}, Bytes(HdlcFrames(PlainNotification()).at(0)));
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Out.endsWith(
+        QStringLiteral("The keys given were not used: the input holds no ciphered DLMS APDU\n")))
+        << run.Out.toStdString();
+    EXPECT_FALSE(Cli({"annotate", "--key", EncryptionHex, "--auth-key", AuthenticationHex}, CipheredFrame())
+                     .Out.contains(QStringLiteral("not used")));
+}
+
 TEST(AnnotateDlms, AKeyThatDoesNotFitShowsNoContentAndFails)
 {
     QString otherKey = EncryptionHex;

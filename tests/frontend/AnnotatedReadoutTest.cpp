@@ -20,7 +20,7 @@ TEST(AnnotatedReadout, NamesTheCodesOfATextReadoutLineByLine)
         "1-0:1.8.1(000123.4*kWh)\nMeter (spare)\n1-0:2.8.0(5*kWh)\n", {}, *EnergyDatabase());
     EXPECT_EQ(text.Lines,
         (QStringList {"1-0:1.8.1(000123.4*kWh)", "    1.0.1.8.1.255: Active energy", "Meter (spare)",
-            "1-0:2.8.0(5*kWh)", "    Not found 1.0.2.8.0.255"}));
+            "1-0:2.8.0(5*kWh)", "    1.0.2.8.0.255: no definition of the database covers this code"}));
     EXPECT_FALSE(text.Faulty);
 }
 

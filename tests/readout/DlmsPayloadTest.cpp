@@ -1,5 +1,5 @@
-// The four layouts in which meters lay out the values of a notification, and the list profiles
-// that name and scale the values of lists that carry no codes or scalers.
+// The layouts in which meters lay out the values of a notification, and the list profiles that
+// name and scale the values of lists that carry no codes or scalers.
 
 #include "DlmsTestSupport.h"
 
@@ -41,6 +41,121 @@ TEST(Notification, GivesItsDateTimeInEitherForm)
     }
 }
 
+TBytes CaptureObject(
+    std::uint16_t objectClass, const std::array<std::uint8_t, 6>& code, std::int8_t attribute)
+{
+    return Structure({LongUnsigned(objectClass), Code(code), Integer(attribute), LongUnsigned(0)});
+}
+
+struct LayoutCase
+{
+    const char* Layout;
+    TBytes Body;
+    std::vector<std::string> Values; // the entries of the values, in order
+};
+
+// Every layout meters push, read by one rule: each value under its own code, scaled by the
+// {scaler, unit} that goes with it.
+TEST(Payload, EveryLayoutGivesEachValueUnderItsOwnCodeScaled)
+{
+    const TBytes clock = Octets(DateTimeBytes(2026, 12, 13, 10, 0, 0));
+    const LayoutCase cases[] = {
+        {"1: a structure {code, value, {scaler, unit}} per value", CodedBody(), CodedValues},
+        {"2: codes and values in pairs after a list name",
+            Structure({Visible("LIST_7"), Code({0, 0, 96, 1, 0, 255}), Visible("KES0001"),
+                Code({1, 0, 1, 7, 0, 255}), DoubleLongUnsigned(1122), Code({1, 0, 2, 7, 0, 255}), Long(-5)}),
+            {"position 1 = \"LIST_7\"", "0-0:96.1.0*255 = \"KES0001\"", "1-0:1.7.0*255 = 1122",
+                "1-0:2.7.0*255 = -5"}},
+        {"3: values alone, named by a list profile",
+            Structure({Octets({'K', 'F', 'M', '_', '0', '0', '1'}), Octets(TBytes(16, '7')),
+                Octets({'M', 'A', '1', '0', '5', 'H', '2', 'E'}), DoubleLongUnsigned(1122),
+                DoubleLongUnsigned(0), DoubleLongUnsigned(10), DoubleLongUnsigned(0),
+                DoubleLongUnsigned(1234), DoubleLongUnsigned(2301)}),
+            {"1-1:0.2.129*255 = \"KFM_001\"", "0-0:96.1.0*255 = \"7777777777777777\"",
+                "0-0:96.1.7*255 = \"MA105H2E\"", "1-0:1.7.0*255 = 1122 W", "1-0:2.7.0*255 = 0 W",
+                "1-0:3.7.0*255 = 10 var", "1-0:4.7.0*255 = 0 var", "1-0:31.7.0*255 = 1.234 A",
+                "1-0:32.7.0*255 = 230.1 V"}},
+        {"4: a push object list that is the value of its own first entry",
+            Structure(
+                {Array({CaptureObject(40, {0, 0, 25, 9, 0, 255}, 2),
+                     CaptureObject(1, {0, 0, 96, 1, 0, 255}, 2), CaptureObject(8, {0, 0, 1, 0, 0, 255}, 2),
+                     CaptureObject(3, {1, 0, 1, 8, 0, 255}, 2), CaptureObject(3, {1, 0, 2, 8, 0, 255}, 2),
+                     CaptureObject(3, {1, 0, 1, 7, 0, 255}, 2)}),
+                    Octets({'3', '7', '0', '1', '4', '2', '6', '4'}), clock,
+                    Structure({DoubleLongUnsigned(12345678), ScalerUnit(-3, Wh)}), DoubleLongUnsigned(42),
+                    Structure({Long(-1500), ScalerUnit(0, W)})}),
+            {"0-0:25.9.0*255 = the push object list of 6 objects", "0-0:96.1.0*255 = \"37014264\"",
+                "0-0:1.0.0*255 = 2026-12-13 10:00:00", "1-0:1.8.0*255 = 12345.678 Wh", "1-0:2.8.0*255 = 42",
+                "1-0:1.7.0*255 = -1500 W"}},
+        {"5: flat triples after a date-time and the meter number",
+            Structure({clock, Visible("KES0001"), Code({1, 0, 32, 7, 0, 255}), LongUnsigned(2334),
+                ScalerUnit(-1, V), Code({1, 0, 31, 7, 0, 255}), LongUnsigned(83), ScalerUnit(-2, A),
+                Code({1, 0, 1, 8, 0, 255}), DoubleLongUnsigned(5), ScalerUnit(3, Wh)}),
+            {"position 1 = 2026-12-13 10:00:00", "position 2 = \"KES0001\"", "1-0:32.7.0*255 = 233.4 V",
+                "1-0:31.7.0*255 = 0.83 A", "1-0:1.8.0*255 = 5000 Wh"}},
+        {"6: codes with a scale and codes without in one flat list",
+            Array({Code({0, 0, 96, 1, 0, 255}), Visible("KES0001"), Code({1, 0, 1, 7, 0, 255}),
+                DoubleLongUnsigned(1500), ScalerUnit(0, W), Code({0, 0, 1, 0, 0, 255}), clock,
+                Code({1, 0, 32, 7, 0, 255}), LongUnsigned(2301), ScalerUnit(-1, V),
+                Code({0, 0, 96, 14, 0, 255}), Unsigned(1)}),
+            {"0-0:96.1.0*255 = \"KES0001\"", "1-0:1.7.0*255 = 1500 W", "0-0:1.0.0*255 = 2026-12-13 10:00:00",
+                "1-0:32.7.0*255 = 230.1 V", "0-0:96.14.0*255 = 1"}},
+    };
+    for (const LayoutCase& c : cases) {
+        const std::vector<TReadoutEntry> entries = ReadBody(c.Body);
+        EXPECT_EQ(ValueTexts(entries), c.Values) << c.Layout;
+        EXPECT_TRUE(AllProblems(entries).empty()) << c.Layout;
+        for (const TReadoutEntry& entry : entries) {
+            if (entry.Depth == 2 && entry.Scaler) {
+                EXPECT_FALSE(Contains(entry.Notes, "sent without scaler or unit")) << c.Layout << entry.Text;
+            }
+        }
+    }
+}
+
+// A triple's entry spans its code, value and scale; the value is scaled exactly.
+TEST(Payload, AFlatTripleIsOneEntryWithItsScale)
+{
+    const std::vector<TReadoutEntry> entries
+        = ReadBody(Structure({Code({1, 0, 31, 7, 0, 255}), LongUnsigned(83), ScalerUnit(-2, A),
+            Code({1, 0, 32, 7, 0, 255}), LongUnsigned(2334), ScalerUnit(-1, V)}));
+    const TReadoutEntry& current = ValueAt(entries, 0);
+    EXPECT_EQ(current.Length, 8u + 3u + 6u);
+    EXPECT_EQ(current.Raw, "83");
+    EXPECT_EQ(current.Scaler, -2);
+    ASSERT_EQ(current.Values.size(), 1u);
+    EXPECT_EQ(current.Values[0].Value, "0.83");
+    EXPECT_EQ(current.Values[0].Unit, "A");
+    EXPECT_TRUE(Contains(Notes(entries, 1),
+        "codes and values in a flat list, each value followed by its {scaler, unit} where it has one"));
+}
+
+TEST(Payload, APushObjectListWithAValueMissingIsAProblem)
+{
+    const std::vector<TReadoutEntry> entries = ReadBody(
+        Structure({Array({CaptureObject(40, {0, 0, 25, 9, 0, 255}, 2),
+                       CaptureObject(3, {1, 0, 1, 8, 0, 255}, 2), CaptureObject(3, {1, 0, 2, 8, 0, 255}, 2)}),
+            DoubleLongUnsigned(7)}));
+    EXPECT_EQ(ValueTexts(entries),
+        (std::vector<std::string> {
+            "0-0:25.9.0*255 = the push object list of 3 objects", "1-0:1.8.0*255 = 7"}));
+    const std::vector<TProblem> problems = AllProblems(entries);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Message, "the push object list names 3 values, 2 are in the body");
+}
+
+// A scale the frame sends holds over the one a list profile gives, and the output says so.
+TEST(Payload, AFrameScaleHoldsOverAListProfile)
+{
+    const std::vector<TReadoutEntry> entries = ReadBody(Structure({Visible("Kamstrup_V0001"),
+        Code({1, 1, 31, 7, 0, 255}), DoubleLongUnsigned(123), ScalerUnit(-3, A)}));
+    EXPECT_EQ(ValueAt(entries, 1).Text, "1-1:31.7.0*255 = 0.123 A");
+    EXPECT_EQ(ValueAt(entries, 1).Notes,
+        (std::vector<std::string> {"the list profile \"Kamstrup_V0001\" gives scaler -2 and unit A: shown "
+                                   "with the frame's scaler -3 and "
+                                   "unit A"}));
+}
+
 TEST(Payload, CodeStructuresScaleByTheirScalerAndUnit)
 {
     const std::vector<TReadoutEntry> entries
@@ -76,12 +191,6 @@ TEST(Payload, PairsOfCodeAndValueTakeTheScaleOfTheirListProfile)
     EXPECT_EQ(ValueAt(entries, 3).Notes, (std::vector<std::string> {"sent without scaler or unit"}));
     // a pair's entry spans the code and the value
     EXPECT_EQ(ValueAt(entries, 2).Length, 8u + 5u);
-}
-
-TBytes CaptureObject(
-    std::uint16_t objectClass, const std::array<std::uint8_t, 6>& code, std::int8_t attribute)
-{
-    return Structure({LongUnsigned(objectClass), Code(code), Integer(attribute), LongUnsigned(0)});
 }
 
 TEST(Payload, APushObjectListNamesTheValuesThatFollow)
@@ -171,6 +280,18 @@ TEST(Payload, APushSetupCodeFirstNamesTheListAndTheRestGoByPosition)
         (std::vector<std::string> {
             "0-6:25.9.0*255: the push setup that sent the list", "position 2 = \"123\"", "position 3 = 5"}));
     EXPECT_EQ(ValueAt(entries, 0).Code, (TCodeGroups {0, 6, 25, 9, 0, 255}));
+}
+
+TEST(Payload, APushSetupCodeFirstHeadsAListOfPairsToo)
+{
+    const std::vector<TReadoutEntry> entries
+        = ReadBody(Structure({Code({0, 0, 25, 9, 0, 255}), Code({1, 0, 1, 8, 0, 255}), DoubleLongUnsigned(5),
+            Code({1, 0, 2, 8, 0, 255}), DoubleLongUnsigned(6)}));
+    EXPECT_EQ(ValueTexts(entries),
+        (std::vector<std::string> {
+            "0-0:25.9.0*255: the push setup that sent the list", "1-0:1.8.0*255 = 5", "1-0:2.8.0*255 = 6"}));
+    EXPECT_EQ(Notes(entries, 1).back(), "codes and values in pairs");
+    EXPECT_FALSE(Contains(Notes(entries, 1), "values by position: the payload carries no codes"));
 }
 
 TEST(Payload, ABodyAroundTheListIsReadAsTheList)

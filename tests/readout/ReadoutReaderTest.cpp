@@ -104,8 +104,38 @@ INSTANTIATE_TEST_SUITE_P(Shapes, HexDumpLines,
         DumpCase {"0x1b, 0x1B,0x01, 0x2,", {0x1B, 0x1B, 0x01, 0x02}},
         DumpCase {"{ 0x76, 0x05 };", {0x76, 0x05}}, DumpCase {"1B1B1B1", {}},
         DumpCase {"serverId: 0a 01 4b", {}}, DumpCase {"1-0:1.8.0(000123.4*kWh)", {}},
-        DumpCase {"01:00:01:08:00:FF", {}}, DumpCase {"0x0100010800FF", {}}, DumpCase {"", {}},
-        DumpCase {"12:00:00.000 :", {}}));
+        DumpCase {"01:00:01:08:00:FF", {0x01, 0x00, 0x01, 0x08, 0x00, 0xFF}},
+        DumpCase {"7e-a0-1e 41-08", {0x7E, 0xA0, 0x1E, 0x41, 0x08}}, DumpCase {"7E:A0-1E", {}},
+        DumpCase {"12:34:56", {0x12, 0x34, 0x56}}, DumpCase {"0x0100010800FF", {}}, DumpCase {"", {}},
+        DumpCase {"12:00:00.000 :", {}},
+        DumpCase {"static const uint8_t frame[] = {0x7E, 0xA0,", {0x7E, 0xA0}},
+        // an offset first and an ASCII column last are no data, however the column looks
+        DumpCase {"00000010: 6162 6364 6566  abcdef", {0x61, 0x62, 0x63, 0x64, 0x65, 0x66}},
+        DumpCase {"00000010: 6162 63                                  abc", {0x61, 0x62, 0x63}},
+        DumpCase {"00000010  61 62 63 64 65 66 67 68  69 6a  |abcdefghij|",
+            {0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A}},
+        DumpCase {"000010 61 62 63 64  >abcd<", {0x61, 0x62, 0x63, 0x64}},
+        DumpCase {"0010   61 62 63 64 65 66 67 68 69 61 62 63 64 65 66 67   abcdefghiabcdefg",
+            {0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67}},
+        DumpCase {"0010   61 62                                              ab", {0x61, 0x62}},
+        DumpCase {"[12:00:01][D][dlms:042]: 7E A0 1E", {0x7E, 0xA0, 0x1E}},
+        DumpCase {"(V) 7E A0 1E", {0x7E, 0xA0, 0x1E}},
+        DumpCase {"frame = b'~\\xa0\\x1eA'", {0x7E, 0xA0, 0x1E, 0x41}}, DumpCase {"b'no escape'", {}},
+        DumpCase {"DEBUG [meter] [126, 162, 30]", {0x7E, 0xA2, 0x1E}}, DumpCase {"[1, 256]", {}},
+        DumpCase {"{\"SerialReceived\":\"7EA81E\"}", {0x7E, 0xA8, 0x1E}},
+        DumpCase {"1-0:1.8.0(000123.4*kWh) [1]", {}}));
+
+// Base64 lines, alone, after a prefix or as a JSON string; words and hexadecimal digits are none.
+TEST(Base64Lines, SpellTheirBytes)
+{
+    const TBytes frame {0x7E, 0xA0, 0x1E, 0x41, 0x08, 0x83, 0x13, 0xFF};
+    EXPECT_EQ(Base64Line("fqAeQQiDE/8="), frame);
+    EXPECT_EQ(Base64Line("fqAeQQiDE/8"), frame);
+    EXPECT_EQ(Base64Line("[12:00:01][I][mqtt]: fqAeQQiDE/8="), frame);
+    EXPECT_EQ(Base64Line("{\"frm_payload\": \"fqAeQQiDE/8=\", \"f_port\": 1}"), frame);
+    for (const char* none : {"Meter", "7EA01E4108831300", "fqAeQQiDE/8===", "fqAe QQiD", "1-0:1.8.0(1)"})
+        EXPECT_FALSE(Base64Line(none)) << none;
+}
 
 TBytes Push()
 {
@@ -218,12 +248,73 @@ TEST(ReadoutReader, ATelegramInABinaryCaptureEndsAtTheSameByteHoweverItArrives)
     }
 }
 
-TEST(ReadoutReader, BytesOfNoFrameAtAllAreAProblem)
+// An optical head's capture of a mode C readout: the sign-on echoed, the identification, the
+// acknowledgement with its option select, a data block whose values are filled with NUL bytes and
+// whose line has noise after its closing parenthesis. Every value is read, the noise is a problem
+// at its offset, the BCC is checked.
+TEST(ReadoutReader, ReadsAnOpticalHeadsCapture)
 {
-    const std::vector<TReadoutEntry> entries = ReadEntries(std::string("\x01\x02\x80\x81", 4));
-    ASSERT_EQ(entries.size(), 1u);
-    ASSERT_EQ(entries[0].Problems.size(), 1u);
-    EXPECT_EQ(entries[0].Problems[0].Kind, TProblemKind::Form);
+    const std::string block = "0.0.0(12345678)\r\n1.8.0(013925.5*kWh)Y\xFF\x80\r\n"
+        + std::string("2.8.0(\0\0\0"
+                      "012.3*kWh)\r\n",
+            21)
+        + "!\r\n\x03";
+    const std::string head = "/?!\r\n/KES5KESTRUNE-IEC\r\n\x06"
+                             "050\r\n\x02";
+    for (const bool bccHolds : {true, false}) {
+        const auto bcc = static_cast<char>(BlockCheck(BytesOf(block)) ^ (bccHolds ? 0 : 1));
+        const std::string capture = head + block + bcc;
+        const std::vector<TReadoutEntry> entries = ReadEntries(capture);
+        std::vector<std::string> values;
+        for (const TReadoutEntry& entry : WithCode(entries))
+            values.push_back(entry.CodeText + " " + entry.Values.at(0).Value + " " + entry.Values.at(0).Unit);
+        EXPECT_EQ(
+            values, (std::vector<std::string> {"0.0.0 12345678 ", "1.8.0 013925.5 kWh", "2.8.0 012.3 kWh"}));
+        const std::vector<TProblem> problems = AllProblems(entries);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].Kind, TProblemKind::Form);
+        EXPECT_EQ(problems[0].Offset, capture.find('Y'));
+        EXPECT_EQ(problems[0].Message, "3 bytes of noise after the closing parenthesis, left out");
+        std::vector<TCheck> checks;
+        std::vector<std::string> notes;
+        for (const TReadoutEntry& entry : entries) {
+            checks.insert(checks.end(), entry.Checks.begin(), entry.Checks.end());
+            notes.insert(notes.end(), entry.Notes.begin(), entry.Notes.end());
+        }
+        ASSERT_EQ(checks.size(), 1u);
+        EXPECT_EQ(checks[0].Name, "BCC");
+        EXPECT_EQ(checks[0].Holds, bccHolds);
+        EXPECT_EQ(entries.at(0).Text, "IEC 62056-21 sign-on request /?!");
+        EXPECT_EQ(entries.at(1).Text, "/KES5KESTRUNE-IEC");
+        EXPECT_EQ(entries.at(2).Text, "IEC 62056-21 acknowledgement with option select: ACK 050");
+        EXPECT_NE(std::find(notes.begin(), notes.end(),
+                      "protocol control character 0, baud rate 9600 Bd, data readout"),
+            notes.end());
+        EXPECT_NE(std::find(notes.begin(), notes.end(), "3 NUL bytes of fill left out"), notes.end());
+    }
+}
+
+// Input with no frame, telegram or line with a code ends with one entry that says so and what was
+// looked for.
+TEST(ReadoutReader, InputWithNoReadoutSaysSo)
+{
+    const std::string inputs[]
+        = {std::string("\x01\x02\x80\x81", 4), "Dear support, my meter shows 42.\n", "", "Meter 7E A0\n"};
+    for (const std::string& input : inputs) {
+        const std::vector<TReadoutEntry> entries = ReadEntries(input);
+        ASSERT_FALSE(entries.empty());
+        const TReadoutEntry& last = entries.back();
+        EXPECT_TRUE(
+            last.Text.starts_with("No readout found in the " + std::to_string(input.size()) + " byte"))
+            << last.Text;
+        EXPECT_NE(last.Text.find("looked for SML files, DLMS/COSEM frames"), std::string::npos);
+        ASSERT_EQ(AllProblems(entries).size(), 1u) << input;
+        EXPECT_EQ(last.Problems.at(0).Kind, TProblemKind::NoReadout);
+    }
+    for (const std::string& readout : {std::string("1-0:1.8.0(1*kWh)\n"), std::string("1-0:1.8.300(1)\n")}) {
+        for (const TReadoutEntry& entry : ReadEntries(readout))
+            EXPECT_EQ(entry.Text.find("No readout"), std::string::npos) << readout;
+    }
 }
 
 } // namespace

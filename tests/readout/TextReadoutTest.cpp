@@ -90,10 +90,23 @@ INSTANTIATE_TEST_SUITE_P(Readout, ReadoutLines,
             "129-0:1.8.0(0000012.0*kWh)", "129-0:1.8.0", "129.0.1.8.0.255", "", {{"0000012.0", "kWh", {}}}},
         LineCase {"1-0:1.8.300(000218.004*kWh)", "1-0:1.8.300", "", "300", {{"000218.004", "kWh", {}}}},
         LineCase {"1-0:2.8.2(000507", "1-0:2.8.2", "", "no closing", {}},
-        LineCase {"1-0:2.8.2(000507.660*kWh) kWh", "1-0:2.8.2", "", "after the last value", {}},
         // Lines without a code pass through
         LineCase {"Meter (spare) cabinet 3", "", "", "", {}}, LineCase {"  \t", "", "", "", {}},
         LineCase {"e.g.(this)", "", "", "", {}}));
+
+// Text after the last value is noise on the line: the values are read, the noise is a problem
+// where it begins.
+TEST(ReadoutLines, NoiseAfterTheLastValueIsAProblemAtItsOffset)
+{
+    const std::vector<TReadoutEntry> lines = TextEntries("x\n1-0:2.8.2(000507.660*kWh) kWh");
+    ASSERT_EQ(lines.size(), 2u);
+    const TReadoutEntry& line = lines[1];
+    EXPECT_EQ(line.Code, (TCodeGroups {1, 0, 2, 8, 2, 255}));
+    EXPECT_EQ(line.Values, (std::vector<TEntryValue> {{"000507.660", "kWh", {}}}));
+    ASSERT_EQ(line.Problems.size(), 1u);
+    EXPECT_EQ(line.Problems[0],
+        (TProblem {TProblemKind::Form, 2 + 26, "3 bytes of noise after the closing parenthesis, left out"}));
+}
 
 TEST(ReadoutLineEnds, EveryFormEndsALineAndALastLineNeedsNone)
 {

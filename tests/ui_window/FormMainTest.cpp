@@ -476,7 +476,8 @@ TEST_F(FormMainTest, TheLookUpFollowsTheDefinitions)
     EXPECT_EQ(Form->LookUpBox->LBLDescription->text(),
         Database.GetOBISText(TOBISData::OBISStrToOBISCode(QStringLiteral("1.0.2.8.0.255"))));
     Form->LoadExcelFile(WriteWorkbook());
-    EXPECT_EQ(Form->LookUpBox->LBLDescription->text(), QStringLiteral("Not found 1.0.2.8.0.255"));
+    EXPECT_EQ(Form->LookUpBox->LBLDescription->text(),
+        QStringLiteral("no definition of the database covers this code"));
 }
 
 // A readout pasted or opened is shown as annotate prints it, named from the window's current
@@ -498,12 +499,19 @@ TEST_F(FormMainTest, TheReadoutWindowAnnotatesWhatIsPastedOrOpened)
     // A code written without A and B takes them from the media box; a box that cannot be read says so.
     readout.EDITMedia->setText(QStringLiteral("0"));
     readout.Annotate();
-    EXPECT_EQ(readout.VIEWAnnotated->Lines().value(3), QStringLiteral("    Not found 0.0.1.8.1.255"));
+    EXPECT_EQ(readout.VIEWAnnotated->Lines().value(3),
+        QStringLiteral("    0.0.1.8.1.255: no definition of the database covers this code"));
     readout.EDITMedia->setText(QStringLiteral("1-x"));
     readout.Annotate();
     EXPECT_EQ(readout.LBLSummary->text(),
         QStringLiteral("Media A-B \"1-x\": A or A-B expected, values from 0 to 255"));
     readout.EDITMedia->setText(QStringLiteral("1-0"));
+
+    // A paste that holds no readout is said to be so, in the annotation's own words.
+    readout.EDITReadout->setPlainText(QStringLiteral("Dear support, my meter shows 42.\n"));
+    readout.Annotate();
+    EXPECT_TRUE(readout.LBLSummary->text().startsWith(QStringLiteral("No readout found in the 33 bytes")))
+        << readout.LBLSummary->text().toStdString();
 
     // A binary capture read from its file, with its damage.
     readout.OpenFile(QStringLiteral(KESTRUNE_SOURCE "/tests/readout/readouts/sml-damaged.bin"));
