@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
+#include <cstdint>
+#include <string>
 #include <variant>
 #include <vector>
 
 // The operations the workbook import is written against: a worksheet collection with a
 // count, worksheets by 1-based index with a name, and a worksheet's used range value as a
-// 1-based two-dimensional array of cells that convert to text.
+// 1-based two-dimensional array of cells that convert to text. Texts are UTF-8.
 
 // One cell value as the workbook stores it.
 class TCell
@@ -16,24 +15,25 @@ class TCell
 public:
     struct TError
     {
-        QString Text;
+        std::string Text;
     }; // an error cell, e.g. "#N/A"
 
     TCell() = default;
     static TCell Number(double value) { return TCell(TValue(value)); }
-    static TCell Text(QString text) { return TCell(TValue(std::move(text))); }
+    static TCell Text(std::string text) { return TCell(TValue(std::move(text))); }
     static TCell Boolean(bool value) { return TCell(TValue(value)); }
-    static TCell Error(QString text) { return TCell(TValue(TError {std::move(text)})); }
+    static TCell Error(std::string text) { return TCell(TValue(TError {std::move(text)})); }
 
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(FValue); }
 
     // Empty cell: empty text; integral number: decimal without a decimal part; other number:
-    // the shortest text that reads back to the same value; text: unchanged; boolean: TRUE or
-    // FALSE; error: its error text.
-    QString ToText() const;
+    // the shortest text that reads back to the same value, in the window toolkit's notation
+    // (fixed down to 0.0001, "1.5e-05" style below); text: unchanged; boolean: TRUE or FALSE;
+    // error: its error text.
+    std::string ToText() const;
 
 private:
-    using TValue = std::variant<std::monostate, double, QString, bool, TError>;
+    using TValue = std::variant<std::monostate, double, std::string, bool, TError>;
     explicit TCell(TValue value)
         : FValue(std::move(value))
     { }
@@ -53,20 +53,20 @@ public:
     int RowCount() const { return FRowCount; }
     int ColumnCount() const { return FColumnCount; }
     // A used range of one cell is a single value, not an array.
-    bool IsArray() const { return FRowCount * static_cast<qint64>(FColumnCount) > 1; }
+    bool IsArray() const { return FRowCount * static_cast<std::int64_t>(FColumnCount) > 1; }
 
     // Rows and columns count from 1; a cell outside the range or without a value is empty.
     const TCell& Cell(int row, int column) const;
     // The texts of columns 1..columnCount of a row, empty where a cell has no value: the row
     // found once, its cells read in order (what a reader of whole rows wants).
-    QStringList RowTexts(int row, int columnCount) const;
+    std::vector<std::string> RowTexts(int row, int columnCount) const;
     // The rows that hold at least one non-empty cell, ascending.
     std::vector<int> RowsWithValues() const;
 
     // Stores a non-empty cell inside the range (row and column from 1); the last store wins.
     void SetCell(int row, int column, TCell cell);
     // Makes room for that many stored cells in one go.
-    void Reserve(qsizetype cellCount);
+    void Reserve(std::int64_t cellCount);
     // Narrows the range to the rowCount x columnCount cells starting at (firstRow, firstColumn),
     // which becomes cell (1, 1); stored cells outside that area are dropped. Lets a reader
     // store cells at their sheet positions and decide on the used range afterwards.
@@ -95,7 +95,7 @@ class TWorkSheet
 {
 public:
     virtual ~TWorkSheet() = default;
-    virtual QString Name() const = 0;
+    virtual std::string Name() const = 0;
     // The value of the used range; read from the file on first use and kept.
     virtual const TRangeValue& UsedRangeValue() = 0;
 };
