@@ -13,9 +13,9 @@ struct TTextOf
 {
     std::string operator()(std::monostate) const { return {}; }
     std::string operator()(double value) const { return NumberText(value); }
-    std::string operator()(const std::string& text) const { return text; }
+    std::string operator()(const TSharedText& text) const { return *text; }
     std::string operator()(bool value) const { return value ? "TRUE" : "FALSE"; }
-    std::string operator()(const TCell::TError& error) const { return error.Text; }
+    std::string operator()(const TCell::TError& error) const { return *error.Text; }
 };
 
 } // namespace
@@ -107,13 +107,7 @@ std::vector<std::string> TRangeValue::RowTexts(int row, int columnCount) const
 {
     std::vector<std::string> texts;
     texts.reserve(static_cast<size_t>(std::max(columnCount, 0)));
-    auto it = FirstCellFrom(row, 1);
-    for (int column = 1; column <= columnCount; ++column) {
-        const bool stored = it != FCells.cend() && it->Row == row && it->Column == column;
-        texts.push_back(stored ? it->Value.ToText() : std::string());
-        if (stored)
-            ++it;
-    }
+    ForEachRowText(row, columnCount, [&texts](std::string_view text) { texts.emplace_back(text); });
     return texts;
 }
 

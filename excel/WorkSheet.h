@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -9,20 +11,27 @@
 // count, worksheets by 1-based index with a name, and a worksheet's used range value as a
 // 1-based two-dimensional array of cells that convert to text. Texts are UTF-8.
 
+// A text that many cells may show (an entry of a shared string table), held once.
+using TSharedText = std::shared_ptr<const std::string>;
+
 // One cell value as the workbook stores it.
 class TCell
 {
 public:
     struct TError
     {
-        std::string Text;
+        TSharedText Text;
     }; // an error cell, e.g. "#N/A"
 
     TCell() = default;
     static TCell Number(double value) { return TCell(TValue(value)); }
-    static TCell Text(std::string text) { return TCell(TValue(std::move(text))); }
+    static TCell Text(std::string text) { return Text(std::make_shared<const std::string>(std::move(text))); }
+    static TCell Text(TSharedText text) { return TCell(TValue(std::move(text))); }
     static TCell Boolean(bool value) { return TCell(TValue(value)); }
-    static TCell Error(std::string text) { return TCell(TValue(TError {std::move(text)})); }
+    static TCell Error(std::string text)
+    {
+        return TCell(TValue(TError {std::make_shared<const std::string>(std::move(text))}));
+    }
 
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(FValue); }
 
@@ -31,9 +40,19 @@ public:
     // (fixed down to 0.0001, "1.5e-05" style below); text: unchanged; boolean: TRUE or FALSE;
     // error: its error text.
     std::string ToText() const;
+    // Calls visit(std::string_view) with the same text, without copying a text the cell holds.
+    template<class TVisit> void VisitText(TVisit&& visit) const
+    {
+        if (const TSharedText* text = std::get_if<TSharedText>(&FValue))
+            visit(std::string_view(**text));
+        else if (const TError* error = std::get_if<TError>(&FValue))
+            visit(std::string_view(*error->Text));
+        else
+            visit(std::string_view(ToText()));
+    }
 
 private:
-    using TValue = std::variant<std::monostate, double, std::string, bool, TError>;
+    using TValue = std::variant<std::monostate, double, TSharedText, bool, TError>;
     explicit TCell(TValue value)
         : FValue(std::move(value))
     { }
@@ -60,6 +79,17 @@ public:
     // The texts of columns 1..columnCount of a row, empty where a cell has no value: the row
     // found once, its cells read in order (what a reader of whole rows wants).
     std::vector<std::string> RowTexts(int row, int columnCount) const;
+    // The same texts handed to visit(std::string_view) one after the other, none copied.
+    template<class TVisit> void ForEachRowText(int row, int columnCount, TVisit&& visit) const
+    {
+        auto it = FirstCellFrom(row, 1);
+        for (int column = 1; column <= columnCount; ++column) {
+            if (it != FCells.cend() && it->Row == row && it->Column == column)
+                (it++)->Value.VisitText(visit);
+            else
+                visit(std::string_view());
+        }
+    }
     // The rows that hold at least one non-empty cell, ascending.
     std::vector<int> RowsWithValues() const;
 

@@ -10,12 +10,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr std::string_view ZipSignature("PK\x03\x04", 4);
 constexpr std::string_view Ole2Signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-constexpr std::int64_t ReadPieceBytes = std::int64_t {1} << 20;
+constexpr std::int64_t ReadPieceBytes = std::int64_t {64} << 10;
 
 struct TFileClose
 {
@@ -24,20 +25,20 @@ struct TFileClose
 using TFile = std::unique_ptr<std::FILE, TFileClose>;
 
 // At most maxBytes + 1 bytes of the file, read in pieces: a file whose size is not known
-// beforehand (a device or a pipe) is not read beyond the limit either.
+// beforehand (a device or a pipe) is not read beyond the limit either. A file of the size it
+// had when opened fills the room set aside for it, and no more.
 std::string ReadAtMost(std::FILE* file, std::int64_t size, std::int64_t maxBytes)
 {
     std::string content;
     content.reserve(static_cast<size_t>(std::min(size, maxBytes) + 1));
+    std::vector<char> piece(static_cast<size_t>(ReadPieceBytes));
     while (static_cast<std::int64_t>(content.size()) <= maxBytes) {
         const auto want = static_cast<size_t>(
             std::min(ReadPieceBytes, maxBytes + 1 - static_cast<std::int64_t>(content.size())));
-        const size_t before = content.size();
-        content.resize(before + want);
-        const size_t got = std::fread(content.data() + before, 1, want, file);
-        content.resize(before + got);
+        const size_t got = std::fread(piece.data(), 1, want, file);
         if (got == 0)
             break;
+        content.append(piece.data(), got);
     }
     return content;
 }

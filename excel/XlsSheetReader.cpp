@@ -53,7 +53,7 @@ class TSheetReader
 {
 public:
     TSheetReader(const std::string& stream, const TXlsFormat& format,
-        const std::vector<std::string>& sharedStrings, std::int64_t maxCells)
+        const std::vector<TSharedText>& sharedStrings, std::int64_t maxCells)
         : FStream(stream)
         , FFormat(format)
         , FSharedStrings(sharedStrings)
@@ -75,7 +75,7 @@ private:
 
     const std::string& FStream;
     const TXlsFormat& FFormat;
-    const std::vector<std::string>& FSharedStrings;
+    const std::vector<TSharedText>& FSharedStrings;
     const std::int64_t FMaxCells;
     // The cells at their sheet positions, cropped to the used range at the end.
     TRangeValue FCells {ExcelLimits::MaxSheetRows, ExcelLimits::MaxSheetColumns};
@@ -295,7 +295,7 @@ void TSheetReader::Store(TBiffReader& reader, TCellPosition position, TCell cell
 } // namespace
 
 TRangeValue ReadXlsSheet(const std::string& stream, std::uint32_t offset, const TXlsFormat& format,
-    const std::vector<std::string>& sharedStrings, std::int64_t maxCells)
+    const std::vector<TSharedText>& sharedStrings, std::int64_t maxCells)
 {
     return TSheetReader(stream, format, sharedStrings, maxCells).Read(offset);
 }

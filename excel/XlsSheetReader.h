@@ -18,4 +18,4 @@ struct TXlsFormat
 // workbook stream; more than maxCells cells with values are refused. Raises Exception naming
 // the damaged record and its offset.
 TRangeValue ReadXlsSheet(const std::string& stream, std::uint32_t offset, const TXlsFormat& format,
-    const std::vector<std::string>& sharedStrings, std::int64_t maxCells);
+    const std::vector<TSharedText>& sharedStrings, std::int64_t maxCells);

@@ -32,7 +32,7 @@ struct TXlsSource
     TWorkbookLimits Limits;
     std::string Stream;
     TXlsFormat Format;
-    std::vector<std::string> SharedStrings;
+    std::vector<TSharedText> SharedStrings;
 };
 
 namespace {
@@ -55,7 +55,7 @@ TXlsFormat ReadBof(const TBiffRecord& record)
         record, "the BIFF version 0x" + hex + " is not supported (only that of Excel 5.0 and later)");
 }
 
-std::vector<std::string> ReadSharedStrings(std::vector<TBiffRecord> records, std::int64_t maxStrings)
+std::vector<TSharedText> ReadSharedStrings(std::vector<TBiffRecord> records, std::int64_t maxStrings)
 {
     TBiffReader reader(std::move(records));
     reader.U32(); // the number of references to the strings
@@ -66,10 +66,10 @@ std::vector<std::string> ReadSharedStrings(std::vector<TBiffRecord> records, std
     if (std::uint64_t {count} * SmallestSharedString > reader.BytesLeft())
         throw reader.Error("the shared string table claims " + std::to_string(count)
             + " strings, more than its " + std::to_string(reader.BytesLeft()) + " bytes hold");
-    std::vector<std::string> strings;
+    std::vector<TSharedText> strings;
     strings.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i)
-        strings.push_back(reader.Biff8String(2));
+        strings.push_back(std::make_shared<const std::string>(reader.Biff8String(2)));
     return strings;
 }
 

@@ -43,7 +43,7 @@ template<class TNumber> std::optional<TNumber> ParseNumber(std::string_view text
 class TSheetParser
 {
 public:
-    TSheetParser(TXlsxXmlPart& part, const std::vector<std::string>& sharedStrings, std::int64_t maxCells)
+    TSheetParser(TXlsxXmlPart& part, const std::vector<TSharedText>& sharedStrings, std::int64_t maxCells)
         : FPart(part)
         , FSharedStrings(sharedStrings)
         , FMaxCells(maxCells)
@@ -64,7 +64,7 @@ private:
     Exception CellError(TCellPosition position, const std::string& problem) const;
 
     TXlsxXmlPart& FPart;
-    const std::vector<std::string>& FSharedStrings;
+    const std::vector<TSharedText>& FSharedStrings;
     const std::int64_t FMaxCells;
     std::optional<TCellArea> FDimension;
     int FLastRow = 0;
@@ -201,7 +201,7 @@ Exception TSheetParser::CellError(TCellPosition position, const std::string& pro
 } // namespace
 
 TRangeValue ParseWorksheet(const std::string& partName, std::vector<char> xml,
-    const std::vector<std::string>& sharedStrings, std::int64_t maxCells)
+    const std::vector<TSharedText>& sharedStrings, std::int64_t maxCells)
 {
     TXlsxXmlPart part(partName, std::move(xml), "worksheet", "sheetData");
     return TSheetParser(part, sharedStrings, maxCells).Parse();

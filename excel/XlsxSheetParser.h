@@ -12,4 +12,4 @@
 // is a single empty cell. More than maxCells cells with values are refused. Throws Exception
 // naming the part and the problem.
 TRangeValue ParseWorksheet(const std::string& partName, std::vector<char> xml,
-    const std::vector<std::string>& sharedStrings, std::int64_t maxCells);
+    const std::vector<TSharedText>& sharedStrings, std::int64_t maxCells);

@@ -27,7 +27,7 @@ struct TXlsxPackage
     std::string FileName;
     TWorkbookLimits Limits;
     TZipArchive Archive;
-    std::vector<std::string> SharedStrings;
+    std::vector<TSharedText> SharedStrings;
 };
 
 namespace {

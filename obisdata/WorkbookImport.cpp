@@ -52,8 +52,9 @@ constexpr int FieldsOfALine = 15;
 QStringList RowFields(const TRangeValue& range, int row)
 {
     QStringList fields;
-    for (const std::string& text : range.RowTexts(row, std::min(range.ColumnCount(), FieldsOfALine)))
-        fields.append(QString::fromStdString(text));
+    range.ForEachRowText(row, std::min(range.ColumnCount(), FieldsOfALine), [&fields](std::string_view text) {
+        fields.append(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    });
     return fields;
 }
 
