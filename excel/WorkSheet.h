@@ -35,10 +35,9 @@ public:
 
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(FValue); }
 
-    // Empty cell: empty text; integral number: decimal without a decimal part; other number:
-    // the shortest text that reads back to the same value, in the window toolkit's notation
-    // (fixed down to 0.0001, "1.5e-05" style below); text: unchanged; boolean: TRUE or FALSE;
-    // error: its error text.
+    // Empty cell: empty text; number: its NumberText (integral: decimal without a decimal part;
+    // other: the shortest text that reads back to the same value); text: unchanged; boolean:
+    // TRUE or FALSE; error: its error text.
     std::string ToText() const;
     // Calls visit(std::string_view) with the same text, without copying a text the cell holds.
     template<class TVisit> void VisitText(TVisit&& visit) const
