@@ -1,100 +1,76 @@
 #include "excel/BiffRecords.h"
 
-#include <QtEndian>
+#include "support/Utf8.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
 
-constexpr qsizetype RecordHeaderBytes = 4;
-constexpr quint16 MaxRecordLength = 8224;
+constexpr std::int64_t RecordHeaderBytes = 4;
+constexpr std::uint16_t MaxRecordLength = 8224;
 
-QString RecordName(quint16 id)
+// Lower-case hexadecimal digits, at least `width` of them.
+std::string HexText(unsigned value, int width)
 {
-    return QStringLiteral("0x%1").arg(id, 4, 16, QLatin1Char('0'));
+    std::string digits;
+    for (; value > 0 || static_cast<int>(digits.size()) < width; value >>= 4)
+        digits.insert(digits.begin(), "0123456789abcdef"[value & 0xF]);
+    return digits;
+}
+
+std::string RecordName(std::uint16_t id)
+{
+    return "0x" + HexText(id, 4);
+}
+
+template<class TValue> TValue FromLittleEndian(const char* bytes)
+{
+    TValue value = 0;
+    for (size_t i = sizeof(TValue); i > 0; --i)
+        value = static_cast<TValue>(value << 8 | static_cast<unsigned char>(bytes[i - 1]));
+    return value;
 }
 
 } // namespace
 
-Exception BiffRecordError(const TBiffRecord& record, const QString& problem)
+Exception BiffRecordError(const TBiffRecord& record, const std::string& problem)
 {
-    return Exception(QStringLiteral("record %1 at byte %2: %3")
-                         .arg(RecordName(record.Id))
-                         .arg(record.Offset)
-                         .arg(problem));
+    return Exception(
+        "record " + RecordName(record.Id) + " at byte " + std::to_string(record.Offset) + ": " + problem);
 }
 
 // ---- TBiffRecordWalk ----
 
-TBiffRecordWalk::TBiffRecordWalk(const QByteArray& stream, qsizetype offset)
+TBiffRecordWalk::TBiffRecordWalk(const std::string& stream, std::int64_t offset)
     : FStream(stream)
     , FAt(offset)
 { }
 
 bool TBiffRecordWalk::Next(TBiffRecord& record)
 {
-    if (FAt < 0 || FAt + RecordHeaderBytes > FStream.size())
+    if (FAt < 0 || FAt + RecordHeaderBytes > static_cast<std::int64_t>(FStream.size()))
         return false;
-    const quint16 id = qFromLittleEndian<quint16>(FStream.constData() + FAt);
-    const quint16 length = qFromLittleEndian<quint16>(FStream.constData() + FAt + 2);
+    const auto id = FromLittleEndian<std::uint16_t>(FStream.data() + FAt);
+    const auto length = FromLittleEndian<std::uint16_t>(FStream.data() + FAt + 2);
     record = TBiffRecord {id, {}, FAt};
     if (length > MaxRecordLength)
         throw BiffRecordError(record,
-            QStringLiteral("its length %1 exceeds the %2 bytes a record may have")
-                .arg(length)
-                .arg(MaxRecordLength));
-    if (FAt + RecordHeaderBytes + length > FStream.size())
+            "its length " + std::to_string(length) + " exceeds the " + std::to_string(MaxRecordLength)
+                + " bytes a record may have");
+    if (FAt + RecordHeaderBytes + length > static_cast<std::int64_t>(FStream.size()))
         throw BiffRecordError(
-            record, QStringLiteral("its %1 bytes run past the end of the stream").arg(length));
-    record.Body = QByteArrayView(FStream.constData() + FAt + RecordHeaderBytes, length);
+            record, "its " + std::to_string(length) + " bytes run past the end of the stream");
+    record.Body = std::string_view(FStream.data() + FAt + RecordHeaderBytes, length);
     FAt += RecordHeaderBytes + length;
     return true;
 }
 
-quint16 TBiffRecordWalk::NextId() const
+std::uint16_t TBiffRecordWalk::NextId() const
 {
-    if (FAt < 0 || FAt + RecordHeaderBytes > FStream.size())
+    if (FAt < 0 || FAt + RecordHeaderBytes > static_cast<std::int64_t>(FStream.size()))
         return 0;
-    return qFromLittleEndian<quint16>(FStream.constData() + FAt);
-}
-
-// ---- TBiffCodePage ----
-
-namespace {
-
-// The name the text converter knows a Windows code page by.
-QByteArray CodePageName(quint16 codePage)
-{
-    switch (codePage) {
-    case 367:
-        return "US-ASCII";
-    case 10000:
-    case 32768:
-        return "macintosh";
-    case 32769:
-        return "windows-1252";
-    default:
-        break;
-    }
-    if (codePage == 874 || (codePage >= 1250 && codePage <= 1258))
-        return "windows-" + QByteArray::number(codePage);
-    return "cp" + QByteArray::number(codePage);
-}
-
-} // namespace
-
-TBiffCodePage::TBiffCodePage(quint16 codePage)
-    : FDecoder(CodePageName(codePage).constData())
-{
-    if (!FDecoder.isValid())
-        throw Exception(
-            QStringLiteral("its text uses the code page %1, which is not supported").arg(codePage));
-}
-
-QString TBiffCodePage::Decode(QByteArrayView bytes) const
-{
-    FDecoder.resetState();
-    return FDecoder.decode(bytes);
+    return FromLittleEndian<std::uint16_t>(FStream.data() + FAt);
 }
 
 // ---- TBiffReader ----
@@ -107,115 +83,112 @@ TBiffReader::TBiffReader(std::vector<TBiffRecord> records)
     : FRecords(std::move(records))
 { }
 
-Exception TBiffReader::Error(const QString& problem) const
+Exception TBiffReader::Error(const std::string& problem) const
 {
     return BiffRecordError(FRecords[std::min(FIndex, FRecords.size() - 1)], problem);
 }
 
 void TBiffReader::EnterNextRecordIfAtEnd()
 {
-    while (FPos == FRecords[FIndex].Body.size() && FIndex + 1 < FRecords.size()) {
+    while (FPos == BodySize(FIndex) && FIndex + 1 < FRecords.size()) {
         ++FIndex;
         FPos = 0;
     }
 }
 
 // A field never spans two records.
-QByteArrayView TBiffReader::Take(qsizetype bytes)
+std::string_view TBiffReader::Take(std::int64_t bytes)
 {
     EnterNextRecordIfAtEnd();
-    const QByteArrayView body = FRecords[FIndex].Body;
-    if (FPos + bytes > body.size())
-        throw Error(QStringLiteral("the record is too short for its fields (%1 bytes)").arg(body.size()));
-    const QByteArrayView field = body.sliced(FPos, bytes);
+    const std::string_view body = FRecords[FIndex].Body;
+    if (FPos + bytes > BodySize(FIndex))
+        throw Error("the record is too short for its fields (" + std::to_string(body.size()) + " bytes)");
+    const std::string_view field = body.substr(static_cast<size_t>(FPos), static_cast<size_t>(bytes));
     FPos += bytes;
     return field;
 }
 
-quint8 TBiffReader::U8()
+std::uint8_t TBiffReader::U8()
 {
-    return static_cast<quint8>(Take(1)[0]);
+    return static_cast<std::uint8_t>(Take(1)[0]);
 }
 
-quint16 TBiffReader::U16()
+std::uint16_t TBiffReader::U16()
 {
-    return qFromLittleEndian<quint16>(Take(2).data());
+    return FromLittleEndian<std::uint16_t>(Take(2).data());
 }
 
-quint32 TBiffReader::U32()
+std::uint32_t TBiffReader::U32()
 {
-    return qFromLittleEndian<quint32>(Take(4).data());
+    return FromLittleEndian<std::uint32_t>(Take(4).data());
 }
 
 double TBiffReader::Double()
 {
-    return std::bit_cast<double>(qFromLittleEndian<quint64>(Take(8).data()));
+    return std::bit_cast<double>(FromLittleEndian<std::uint64_t>(Take(8).data()));
 }
 
-quint64 TBiffReader::BytesLeft() const
+std::uint64_t TBiffReader::BytesLeft() const
 {
-    quint64 left = static_cast<quint64>(FRecords[FIndex].Body.size() - FPos);
+    auto left = static_cast<std::uint64_t>(BodySize(FIndex) - FPos);
     for (size_t i = FIndex + 1; i < FRecords.size(); ++i)
-        left += static_cast<quint64>(FRecords[i].Body.size());
+        left += static_cast<std::uint64_t>(FRecords[i].Body.size());
     return left;
 }
 
-void TBiffReader::Skip(quint64 bytes)
+void TBiffReader::Skip(std::uint64_t bytes)
 {
     if (bytes > BytesLeft())
-        throw Error(QStringLiteral("%1 bytes to pass over run past its end").arg(bytes));
+        throw Error(std::to_string(bytes) + " bytes to pass over run past its end");
     while (bytes > 0) {
         EnterNextRecordIfAtEnd();
-        const auto step = static_cast<qsizetype>(
-            std::min<quint64>(bytes, static_cast<quint64>(FRecords[FIndex].Body.size() - FPos)));
+        const auto step = static_cast<std::int64_t>(
+            std::min<std::uint64_t>(bytes, static_cast<std::uint64_t>(BodySize(FIndex) - FPos)));
         FPos += step;
-        bytes -= static_cast<quint64>(step);
+        bytes -= static_cast<std::uint64_t>(step);
     }
 }
 
-QString TBiffReader::Biff8String(int countBytes)
+std::string TBiffReader::Biff8String(int countBytes)
 {
-    const quint32 count = countBytes == 1 ? U8() : U16();
-    const quint8 flags = U8();
+    const std::uint32_t count = countBytes == 1 ? U8() : U16();
+    const std::uint8_t flags = U8();
     bool wide = flags & 0x01;
-    const quint16 runs = (flags & 0x08) ? U16() : 0;
-    const quint32 extended = (flags & 0x04) ? U32() : 0;
+    const std::uint16_t runs = (flags & 0x08) ? U16() : 0;
+    const std::uint32_t extended = (flags & 0x04) ? U32() : 0;
     if (count > BytesLeft())
-        throw Error(QStringLiteral("a string of %1 characters runs past its end").arg(count));
-    QString text;
-    text.reserve(static_cast<qsizetype>(count));
-    for (quint32 left = count; left > 0;) {
-        if (FPos == FRecords[FIndex].Body.size()) {
+        throw Error("a string of " + std::to_string(count) + " characters runs past its end");
+    std::u16string text;
+    text.reserve(count);
+    for (std::uint32_t left = count; left > 0;) {
+        if (FPos == BodySize(FIndex)) {
             if (FIndex + 1 == FRecords.size())
-                throw Error(QStringLiteral("a string of %1 characters runs past its end").arg(count));
+                throw Error("a string of " + std::to_string(count) + " characters runs past its end");
             ++FIndex;
             FPos = 0;
             wide = U8() & 0x01; // the characters go on in this record, with their width anew
             continue;
         }
-        const qsizetype width = wide ? 2 : 1;
-        const qsizetype fitting = std::min<qsizetype>(left, (FRecords[FIndex].Body.size() - FPos) / width);
+        const std::int64_t width = wide ? 2 : 1;
+        const std::int64_t fitting = std::min<std::int64_t>(left, (BodySize(FIndex) - FPos) / width);
         if (fitting == 0)
-            throw Error(QStringLiteral("a character of a string is cut"));
+            throw Error("a character of a string is cut");
         const char* at = FRecords[FIndex].Body.data() + FPos;
-        if (wide) {
-            const qsizetype before = text.size();
-            text.resize(before + fitting);
-            qFromLittleEndian<quint16>(at, fitting, text.data() + before);
-        } else {
-            text.append(QLatin1StringView(at, fitting));
+        for (std::int64_t i = 0; i < fitting; ++i) {
+            text.push_back(wide ? FromLittleEndian<char16_t>(at + 2 * i)
+                                : static_cast<char16_t>(static_cast<unsigned char>(at[i])));
         }
         FPos += fitting * width;
-        left -= static_cast<quint32>(fitting);
+        left -= static_cast<std::uint32_t>(fitting);
     }
-    Skip(quint64 {runs} * 4 + extended);
-    return text;
+    Skip(std::uint64_t {runs} * 4 + extended);
+    return Utf16ToUtf8(text);
 }
 
-QString TBiffReader::Biff5String(int countBytes, const TBiffCodePage& codePage)
+std::string TBiffReader::Biff5String(int countBytes, const TBiffCodePage& codePage)
 {
-    const quint32 count = countBytes == 1 ? U8() : U16();
+    const std::uint32_t count = countBytes == 1 ? U8() : U16();
     if (count > BytesLeft())
-        throw Error(QStringLiteral("a string of %1 characters runs past its end").arg(count));
-    return codePage.Decode(Take(static_cast<qsizetype>(count)));
+        throw Error("a string of " + std::to_string(count) + " characters runs past its end");
+    return codePage.Decode(Take(static_cast<std::int64_t>(count)));
 }

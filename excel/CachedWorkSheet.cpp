@@ -2,9 +2,7 @@
 
 #include "excel/WorkbookError.h"
 
-#include <QString>
-
-TCachedWorkSheet::TCachedWorkSheet(QString fileName, QString name)
+TCachedWorkSheet::TCachedWorkSheet(std::string fileName, std::string name)
     : FFileName(std::move(fileName))
     , FName(std::move(name))
 { }
@@ -16,8 +14,7 @@ const TRangeValue& TCachedWorkSheet::UsedRangeValue()
             try {
                 return ReadUsedRange();
             } catch (const Exception& e) {
-                throw Exception(
-                    QStringLiteral("worksheet \"%1\": %2").arg(FName, QString::fromStdString(e.Message())));
+                throw Exception("worksheet \"" + FName + "\": " + e.Message());
             }
         });
     }

@@ -3,6 +3,7 @@
 #include "excel/WorkSheet.h"
 
 #include <optional>
+#include <string>
 
 // A worksheet of a workbook file whose used range is read on first use and kept. A failure
 // to read it raises Exception naming the file and the worksheet, and is raised again on the
@@ -10,9 +11,9 @@
 class TCachedWorkSheet : public TWorkSheet
 {
 public:
-    TCachedWorkSheet(QString fileName, QString name);
+    TCachedWorkSheet(std::string fileName, std::string name);
 
-    QString Name() const final { return FName; }
+    std::string Name() const final { return FName; }
     const TRangeValue& UsedRangeValue() final;
 
 protected:
@@ -20,7 +21,7 @@ protected:
     virtual TRangeValue ReadUsedRange() const = 0;
 
 private:
-    QString FFileName;
-    QString FName;
+    std::string FFileName;
+    std::string FName;
     std::optional<TRangeValue> FValue;
 };

@@ -52,10 +52,10 @@ std::optional<TCellArea> ParseAreaReference(std::string_view text)
         {std::max(a->Row, b->Row), std::max(a->Column, b->Column)}};
 }
 
-QString CellReferenceText(TCellPosition position)
+std::string CellReferenceText(TCellPosition position)
 {
-    QString letters;
+    std::string letters;
     for (int column = position.Column; column > 0; column = (column - 1) / 26)
-        letters.prepend(QChar(u'A' + (column - 1) % 26));
-    return letters + QString::number(position.Row);
+        letters.insert(letters.begin(), static_cast<char>('A' + (column - 1) % 26));
+    return letters + std::to_string(position.Row);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 #include <optional>
+#include <string>
 #include <string_view>
 
 // A cell on a worksheet, rows and columns counted from 1.
@@ -27,4 +26,4 @@ std::optional<TCellPosition> ParseCellReference(std::string_view text);
 std::optional<TCellArea> ParseAreaReference(std::string_view text);
 
 // {12, 2} as "B12".
-QString CellReferenceText(TCellPosition position);
+std::string CellReferenceText(TCellPosition position);

@@ -2,48 +2,61 @@
 
 #include "support/Exception.h"
 
-#include <QtEndian>
-
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
-constexpr quint32 EndOfChain = 0xFFFFFFFE;
-constexpr quint32 FreeSector = 0xFFFFFFFF;
-constexpr quint32 LastRegularSector = 0xFFFFFFFA;
-constexpr qsizetype HeaderBytes = 512;
-constexpr qsizetype HeaderFatSectors = 109; // the first FAT sector numbers stand in the header
-constexpr qsizetype DirectoryEntryBytes = 128;
-constexpr qsizetype MaxNameBytes = 64;
-constexpr quint8 StreamEntry = 2; // the object type of a directory entry
+constexpr std::uint32_t EndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t FreeSector = 0xFFFFFFFF;
+constexpr std::uint32_t LastRegularSector = 0xFFFFFFFA;
+constexpr std::int64_t HeaderBytes = 512;
+constexpr std::int64_t HeaderFatSectors = 109; // the first FAT sector numbers stand in the header
+constexpr std::int64_t DirectoryEntryBytes = 128;
+constexpr std::int64_t MaxNameBytes = 64;
+constexpr std::uint8_t StreamEntry = 2; // the object type of a directory entry
 
-Exception Damaged(const QString& what)
+Exception Damaged(const std::string& what)
 {
-    return Exception(QStringLiteral("the OLE2 container is damaged (%1)").arg(what));
+    return Exception("the OLE2 container is damaged (" + what + ")");
 }
 
-quint32 U32(const QByteArray& data, qsizetype at)
+template<class TValue> TValue FromLittleEndian(const char* bytes)
 {
-    if (at < 0 || at + 4 > data.size())
-        throw Damaged(QStringLiteral("a structure lies beyond its end"));
-    return qFromLittleEndian<quint32>(data.constData() + at);
+    TValue value = 0;
+    for (size_t i = sizeof(TValue); i > 0; --i)
+        value = static_cast<TValue>(value << 8 | static_cast<unsigned char>(bytes[i - 1]));
+    return value;
 }
 
-quint16 U16(const QByteArray& data, qsizetype at)
+std::int64_t SizeOf(const std::string& data)
 {
-    if (at < 0 || at + 2 > data.size())
-        throw Damaged(QStringLiteral("a structure lies beyond its end"));
-    return qFromLittleEndian<quint16>(data.constData() + at);
+    return static_cast<std::int64_t>(data.size());
+}
+
+std::uint32_t U32(const std::string& data, std::int64_t at)
+{
+    if (at < 0 || at + 4 > SizeOf(data))
+        throw Damaged("a structure lies beyond its end");
+    return FromLittleEndian<std::uint32_t>(data.data() + at);
+}
+
+std::uint16_t U16(const std::string& data, std::int64_t at)
+{
+    if (at < 0 || at + 2 > SizeOf(data))
+        throw Damaged("a structure lies beyond its end");
+    return FromLittleEndian<std::uint16_t>(data.data() + at);
 }
 
 // Where a stream starts and how long it is, as a directory entry says (the low 32 bits of
 // the size: a workbook stream is never larger).
 struct TStreamPlace
 {
-    quint32 Start;
-    quint32 Size;
+    std::uint32_t Start;
+    std::uint32_t Size;
 };
 
 // Whether the last sector of a stream may be cut short by the end of the file.
@@ -52,45 +65,46 @@ enum class TLastSector { MayBeShort, MustBeWhole };
 class TCompoundFile
 {
 public:
-    explicit TCompoundFile(const QByteArray& file);
-    QByteArray WorkbookStream();
+    explicit TCompoundFile(const std::string& file);
+    std::string WorkbookStream();
 
 private:
     void ReadFat();
-    std::vector<quint32> Chain(const std::vector<quint32>& table, quint32 start) const;
-    QByteArray ReadStream(quint32 start, quint64 size, TLastSector last = TLastSector::MayBeShort) const;
-    QByteArray ReadMiniStream(quint32 start, quint64 size) const;
+    std::vector<std::uint32_t> Chain(const std::vector<std::uint32_t>& table, std::uint32_t start) const;
+    std::string ReadStream(
+        std::uint32_t start, std::uint64_t size, TLastSector last = TLastSector::MayBeShort) const;
+    std::string ReadMiniStream(std::uint32_t start, std::uint64_t size) const;
     void LoadMiniStream(const TStreamPlace& root);
-    std::vector<quint32> ReadTable(quint32 start) const;
-    qsizetype SectorOffset(quint32 sector) const;
-    QString EntryName(qsizetype entry) const;
+    std::vector<std::uint32_t> ReadTable(std::uint32_t start) const;
+    std::int64_t SectorOffset(std::uint32_t sector) const;
+    std::u16string EntryName(std::int64_t entry) const;
 
-    const QByteArray& FFile;
+    const std::string& FFile;
     int FSectorShift = 0;
     int FMiniSectorShift = 0;
-    quint32 FMiniStreamCutoff = 0;
-    std::vector<quint32> FFat;
-    std::vector<quint32> FMiniFat;
-    QByteArray FDirectory;
-    QByteArray FMiniStream;
+    std::uint32_t FMiniStreamCutoff = 0;
+    std::vector<std::uint32_t> FFat;
+    std::vector<std::uint32_t> FMiniFat;
+    std::string FDirectory;
+    std::string FMiniStream;
 };
 
-TCompoundFile::TCompoundFile(const QByteArray& file)
+TCompoundFile::TCompoundFile(const std::string& file)
     : FFile(file)
 {
-    if (file.size() < HeaderBytes)
-        throw Damaged(QStringLiteral("the header is cut off"));
+    if (SizeOf(file) < HeaderBytes)
+        throw Damaged("the header is cut off");
     if (U16(file, 0x1C) != 0xFFFE)
-        throw Damaged(QStringLiteral("unknown byte order"));
+        throw Damaged("unknown byte order");
     FSectorShift = U16(file, 0x1E);
     FMiniSectorShift = U16(file, 0x20);
     // Without a mini FAT no stream can lie in the mini stream, however small; one smaller than
     // the cutoff does.
     FMiniStreamCutoff = U32(file, 0x40) > 0 ? U32(file, 0x38) : 0;
     if ((FSectorShift != 9 && FSectorShift != 12) || FMiniSectorShift != 6)
-        throw Damaged(QStringLiteral("unknown sector size"));
+        throw Damaged("unknown sector size");
     ReadFat();
-    FDirectory = ReadStream(U32(file, 0x30), std::numeric_limits<quint64>::max());
+    FDirectory = ReadStream(U32(file, 0x30), std::numeric_limits<std::uint64_t>::max());
     FMiniFat = ReadTable(U32(file, 0x3C));
 }
 
@@ -99,46 +113,47 @@ void TCompoundFile::ReadFat()
 {
     // No file needs more FAT sectors than it has sectors; a larger count would only let the
     // table outgrow the file.
-    const qsizetype sectorCount = FFile.size() >> FSectorShift;
+    const std::int64_t sectorCount = SizeOf(FFile) >> FSectorShift;
     const size_t fatSectorCount = std::min<size_t>(U32(FFile, 0x2C), static_cast<size_t>(sectorCount));
-    const qsizetype entriesPerSector = qsizetype {1} << (FSectorShift - 2);
-    std::vector<quint32> fatSectors;
-    for (qsizetype i = 0; i < HeaderFatSectors && fatSectors.size() < fatSectorCount; ++i)
+    const std::int64_t entriesPerSector = std::int64_t {1} << (FSectorShift - 2);
+    std::vector<std::uint32_t> fatSectors;
+    for (std::int64_t i = 0; i < HeaderFatSectors && fatSectors.size() < fatSectorCount; ++i)
         fatSectors.push_back(U32(FFile, 0x4C + 4 * i));
-    quint32 difat = U32(FFile, 0x44);
-    for (qsizetype hops = 0; fatSectors.size() < fatSectorCount && difat <= LastRegularSector; ++hops) {
+    std::uint32_t difat = U32(FFile, 0x44);
+    for (std::int64_t hops = 0; fatSectors.size() < fatSectorCount && difat <= LastRegularSector; ++hops) {
         if (hops > sectorCount)
-            throw Damaged(QStringLiteral("the DIFAT chain loops"));
-        const qsizetype at = SectorOffset(difat);
-        for (qsizetype i = 0; i < entriesPerSector - 1 && fatSectors.size() < fatSectorCount; ++i)
+            throw Damaged("the DIFAT chain loops");
+        const std::int64_t at = SectorOffset(difat);
+        for (std::int64_t i = 0; i < entriesPerSector - 1 && fatSectors.size() < fatSectorCount; ++i)
             fatSectors.push_back(U32(FFile, at + 4 * i));
         difat = U32(FFile, at + 4 * (entriesPerSector - 1));
     }
-    for (const quint32 sector : fatSectors) {
+    for (const std::uint32_t sector : fatSectors) {
         if (sector > LastRegularSector)
             break;
-        const qsizetype at = SectorOffset(sector);
-        for (qsizetype i = 0; i < entriesPerSector; ++i)
-            FFat.push_back(at + 4 * i + 4 <= FFile.size() ? U32(FFile, at + 4 * i) : FreeSector);
+        const std::int64_t at = SectorOffset(sector);
+        for (std::int64_t i = 0; i < entriesPerSector; ++i)
+            FFat.push_back(at + 4 * i + 4 <= SizeOf(FFile) ? U32(FFile, at + 4 * i) : FreeSector);
     }
 }
 
-qsizetype TCompoundFile::SectorOffset(quint32 sector) const
+std::int64_t TCompoundFile::SectorOffset(std::uint32_t sector) const
 {
-    const qsizetype at = (static_cast<qsizetype>(sector) + 1) << FSectorShift;
-    if (sector > LastRegularSector || at >= FFile.size())
-        throw Damaged(QStringLiteral("sector %1 lies beyond the end of the file").arg(sector));
+    const std::int64_t at = (static_cast<std::int64_t>(sector) + 1) << FSectorShift;
+    if (sector > LastRegularSector || at >= SizeOf(FFile))
+        throw Damaged("sector " + std::to_string(sector) + " lies beyond the end of the file");
     return at;
 }
 
-std::vector<quint32> TCompoundFile::Chain(const std::vector<quint32>& table, quint32 start) const
+std::vector<std::uint32_t> TCompoundFile::Chain(
+    const std::vector<std::uint32_t>& table, std::uint32_t start) const
 {
-    std::vector<quint32> chain;
-    for (quint32 sector = start; sector != EndOfChain;) {
+    std::vector<std::uint32_t> chain;
+    for (std::uint32_t sector = start; sector != EndOfChain;) {
         if (sector >= table.size())
-            throw Damaged(QStringLiteral("a sector chain leads nowhere"));
+            throw Damaged("a sector chain leads nowhere");
         if (chain.size() >= table.size())
-            throw Damaged(QStringLiteral("a sector chain loops"));
+            throw Damaged("a sector chain loops");
         chain.push_back(sector);
         sector = table[sector];
     }
@@ -147,51 +162,51 @@ std::vector<quint32> TCompoundFile::Chain(const std::vector<quint32>& table, qui
 
 // A stream in the regular sectors; a short last sector of the file counts as far as it goes,
 // unless it must be whole.
-QByteArray TCompoundFile::ReadStream(quint32 start, quint64 size, TLastSector last) const
+std::string TCompoundFile::ReadStream(std::uint32_t start, std::uint64_t size, TLastSector last) const
 {
-    QByteArray content;
+    std::string content;
     if (start == EndOfChain || size == 0)
         return content;
-    content.reserve(static_cast<qsizetype>(std::min<quint64>(size, static_cast<quint64>(FFile.size()))));
-    const qsizetype sectorBytes = qsizetype {1} << FSectorShift;
-    for (const quint32 sector : Chain(FFat, start)) {
-        const qsizetype at = SectorOffset(sector);
-        if (last == TLastSector::MustBeWhole && at + sectorBytes > FFile.size())
-            throw Damaged(QStringLiteral("sector %1 is cut short by the end of the file").arg(sector));
-        content.append(FFile.constData() + at, std::min(sectorBytes, FFile.size() - at));
-        if (static_cast<quint64>(content.size()) >= size)
+    content.reserve(static_cast<size_t>(std::min<std::uint64_t>(size, FFile.size())));
+    const std::int64_t sectorBytes = std::int64_t {1} << FSectorShift;
+    for (const std::uint32_t sector : Chain(FFat, start)) {
+        const std::int64_t at = SectorOffset(sector);
+        if (last == TLastSector::MustBeWhole && at + sectorBytes > SizeOf(FFile))
+            throw Damaged("sector " + std::to_string(sector) + " is cut short by the end of the file");
+        content.append(FFile.data() + at, static_cast<size_t>(std::min(sectorBytes, SizeOf(FFile) - at)));
+        if (static_cast<std::uint64_t>(content.size()) >= size)
             break;
     }
-    if (static_cast<quint64>(content.size()) > size)
-        content.truncate(static_cast<qsizetype>(size));
+    if (static_cast<std::uint64_t>(content.size()) > size)
+        content.resize(static_cast<size_t>(size));
     return content;
 }
 
-QByteArray TCompoundFile::ReadMiniStream(quint32 start, quint64 size) const
+std::string TCompoundFile::ReadMiniStream(std::uint32_t start, std::uint64_t size) const
 {
-    QByteArray content;
+    std::string content;
     if (start == EndOfChain || size == 0)
         return content;
-    const qsizetype sectorBytes = qsizetype {1} << FMiniSectorShift;
-    for (const quint32 sector : Chain(FMiniFat, start)) {
-        const qsizetype at = static_cast<qsizetype>(sector) << FMiniSectorShift;
-        if (at + sectorBytes > FMiniStream.size())
-            throw Damaged(QStringLiteral("a mini sector lies beyond the mini stream"));
-        content.append(FMiniStream.constData() + at, sectorBytes);
-        if (static_cast<quint64>(content.size()) >= size)
+    const std::int64_t sectorBytes = std::int64_t {1} << FMiniSectorShift;
+    for (const std::uint32_t sector : Chain(FMiniFat, start)) {
+        const std::int64_t at = static_cast<std::int64_t>(sector) << FMiniSectorShift;
+        if (at + sectorBytes > SizeOf(FMiniStream))
+            throw Damaged("a mini sector lies beyond the mini stream");
+        content.append(FMiniStream.data() + at, static_cast<size_t>(sectorBytes));
+        if (static_cast<std::uint64_t>(content.size()) >= size)
             break;
     }
-    if (static_cast<quint64>(content.size()) > size)
-        content.truncate(static_cast<qsizetype>(size));
+    if (static_cast<std::uint64_t>(content.size()) > size)
+        content.resize(static_cast<size_t>(size));
     return content;
 }
 
 // A table of sector numbers (the mini FAT) stored as a stream.
-std::vector<quint32> TCompoundFile::ReadTable(quint32 start) const
+std::vector<std::uint32_t> TCompoundFile::ReadTable(std::uint32_t start) const
 {
-    const QByteArray bytes = ReadStream(start, std::numeric_limits<quint64>::max());
-    std::vector<quint32> table;
-    for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4)
+    const std::string bytes = ReadStream(start, std::numeric_limits<std::uint64_t>::max());
+    std::vector<std::uint32_t> table;
+    for (std::int64_t at = 0; at + 4 <= SizeOf(bytes); at += 4)
         table.push_back(U32(bytes, at));
     return table;
 }
@@ -200,25 +215,25 @@ std::vector<quint32> TCompoundFile::ReadTable(quint32 start) const
 // and a sector the file cuts short is damage.
 void TCompoundFile::LoadMiniStream(const TStreamPlace& root)
 {
-    if (root.Size > static_cast<quint64>(FFile.size()))
+    if (root.Size > FFile.size())
         throw Damaged(
-            QStringLiteral("the mini stream claims %1 bytes, more than the file holds").arg(root.Size));
+            "the mini stream claims " + std::to_string(root.Size) + " bytes, more than the file holds");
     FMiniStream = ReadStream(root.Start, root.Size, TLastSector::MustBeWhole);
-    if (FMiniStream.size() != qsizetype {root.Size})
-        throw Damaged(QStringLiteral("the mini stream is shorter than its root entry says"));
+    if (FMiniStream.size() != root.Size)
+        throw Damaged("the mini stream is shorter than its root entry says");
 }
 
 // The name up to its first null character.
-QString TCompoundFile::EntryName(qsizetype entry) const
+std::u16string TCompoundFile::EntryName(std::int64_t entry) const
 {
     // A name holds at most 64 bytes, within its entry.
-    const qsizetype nameBytes = U16(FDirectory, entry + 0x40);
+    const std::int64_t nameBytes = U16(FDirectory, entry + 0x40);
     if (nameBytes > MaxNameBytes)
-        throw Damaged(QStringLiteral("a directory entry has a name of %1 bytes").arg(nameBytes));
-    QString name;
-    for (qsizetype i = 0; i + 2 <= nameBytes; i += 2) {
-        const QChar c(U16(FDirectory, entry + i));
-        if (c.isNull())
+        throw Damaged("a directory entry has a name of " + std::to_string(nameBytes) + " bytes");
+    std::u16string name;
+    for (std::int64_t i = 0; i + 2 <= nameBytes; i += 2) {
+        const char16_t c = U16(FDirectory, entry + i);
+        if (c == 0)
             break;
         name += c;
     }
@@ -227,16 +242,16 @@ QString TCompoundFile::EntryName(qsizetype entry) const
 
 // The workbook stream: the first stream entry named "Workbook" (BIFF 8) or "Book"
 // (BIFF 5/7). The root entry, which gives the mini stream, is the first entry.
-QByteArray TCompoundFile::WorkbookStream()
+std::string TCompoundFile::WorkbookStream()
 {
-    if (FDirectory.size() < DirectoryEntryBytes)
-        throw Damaged(QStringLiteral("the directory is empty"));
+    if (SizeOf(FDirectory) < DirectoryEntryBytes)
+        throw Damaged("the directory is empty");
     const TStreamPlace root {U32(FDirectory, 0x74), U32(FDirectory, 0x78)};
-    for (qsizetype entry = DirectoryEntryBytes; entry + DirectoryEntryBytes <= FDirectory.size();
+    for (std::int64_t entry = DirectoryEntryBytes; entry + DirectoryEntryBytes <= SizeOf(FDirectory);
          entry += DirectoryEntryBytes) {
-        const QString name = EntryName(entry);
+        const std::u16string name = EntryName(entry);
         const TStreamPlace place {U32(FDirectory, entry + 0x74), U32(FDirectory, entry + 0x78)};
-        if (static_cast<quint8>(FDirectory[entry + 0x42]) != StreamEntry
+        if (static_cast<std::uint8_t>(FDirectory[static_cast<size_t>(entry + 0x42)]) != StreamEntry
             || (name != u"Workbook" && name != u"Book"))
             continue;
         if (place.Size >= FMiniStreamCutoff)
@@ -244,12 +259,12 @@ QByteArray TCompoundFile::WorkbookStream()
         LoadMiniStream(root);
         return ReadMiniStream(place.Start, place.Size);
     }
-    throw Exception(QStringLiteral("the OLE2 file holds no workbook stream"));
+    throw Exception("the OLE2 file holds no workbook stream");
 }
 
 } // namespace
 
-QByteArray ReadWorkbookStream(const QByteArray& file)
+std::string ReadWorkbookStream(const std::string& file)
 {
     return TCompoundFile(file).WorkbookStream();
 }

@@ -2,19 +2,21 @@
 
 #include "excel/WorkSheet.h"
 
+#include <string>
+
 // A worksheet whose used range is already at hand, e.g. made from text files.
 class TRangeWorkSheet final : public TWorkSheet
 {
 public:
-    TRangeWorkSheet(QString name, TRangeValue range)
+    TRangeWorkSheet(std::string name, TRangeValue range)
         : FName(std::move(name))
         , FRange(std::move(range))
     { }
 
-    QString Name() const override { return FName; }
+    std::string Name() const override { return FName; }
     const TRangeValue& UsedRangeValue() override { return FRange; }
 
 private:
-    QString FName;
+    std::string FName;
     TRangeValue FRange;
 };

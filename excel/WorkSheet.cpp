@@ -1,61 +1,26 @@
 #include "excel/WorkSheet.h"
 
-#include <QLocale>
+#include "excel/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <string_view>
+#include <cassert>
 
 // ---- TCell ----
 
 namespace {
 
-// An integral value as decimal digits without a decimal part. Beyond 2^53 doubles are
-// spaced wider than 1: those get the shortest digits that read back to the value, padded with
-// zeros up to the decimal point, as they would have been typed (1e20 is "100000000000000000000").
-QString IntegralText(double value)
-{
-    constexpr double exactLimit = 9007199254740992.0; // 2^53
-    if (std::fabs(value) < exactLimit)
-        return QString::number(static_cast<qint64>(value));
-    char text[32]; // "-d.dddddddddddddddde+ddd"
-    const std::to_chars_result result
-        = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::scientific);
-    const std::string_view scientific(text, static_cast<size_t>(result.ptr - text));
-    const size_t e = scientific.find('e');
-    int exponent = 0;
-    std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+'), result.ptr, exponent);
-    QString digits;
-    for (const char c : scientific.substr(0, e)) {
-        if (c != '.')
-            digits += QLatin1Char(c);
-    }
-    const qsizetype significant = digits.size() - (value < 0 ? 1 : 0);
-    return digits + QString(exponent - (significant - 1), u'0');
-}
-
-QString NumberText(double value)
-{
-    if (value == 0) // also -0
-        return QStringLiteral("0");
-    if (std::isfinite(value) && value == std::trunc(value))
-        return IntegralText(value);
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
 struct TTextOf
 {
-    QString operator()(std::monostate) const { return {}; }
-    QString operator()(double value) const { return NumberText(value); }
-    QString operator()(const QString& text) const { return text; }
-    QString operator()(bool value) const { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
-    QString operator()(const TCell::TError& error) const { return error.Text; }
+    std::string operator()(std::monostate) const { return {}; }
+    std::string operator()(double value) const { return NumberText(value); }
+    std::string operator()(const TSharedText& text) const { return *text; }
+    std::string operator()(bool value) const { return value ? "TRUE" : "FALSE"; }
+    std::string operator()(const TCell::TError& error) const { return *error.Text; }
 };
 
 } // namespace
 
-QString TCell::ToText() const
+std::string TCell::ToText() const
 {
     return std::visit(TTextOf {}, FValue);
 }
@@ -69,7 +34,7 @@ TRangeValue::TRangeValue(int rowCount, int columnCount)
 
 void TRangeValue::SetCell(int row, int column, TCell cell)
 {
-    Q_ASSERT(row >= 1 && row <= FRowCount && column >= 1 && column <= FColumnCount);
+    assert(row >= 1 && row <= FRowCount && column >= 1 && column <= FColumnCount);
     if (!FCells.empty()) {
         const TStoredCell& last = FCells.back();
         if (row < last.Row || (row == last.Row && column <= last.Column))
@@ -78,7 +43,7 @@ void TRangeValue::SetCell(int row, int column, TCell cell)
     FCells.push_back(TStoredCell {row, column, std::move(cell)});
 }
 
-void TRangeValue::Reserve(qsizetype cellCount)
+void TRangeValue::Reserve(std::int64_t cellCount)
 {
     FCells.reserve(static_cast<size_t>(cellCount));
 }
@@ -138,17 +103,11 @@ const TCell& TRangeValue::Cell(int row, int column) const
     return it->Value;
 }
 
-QStringList TRangeValue::RowTexts(int row, int columnCount) const
+std::vector<std::string> TRangeValue::RowTexts(int row, int columnCount) const
 {
-    QStringList texts;
-    texts.reserve(columnCount);
-    auto it = FirstCellFrom(row, 1);
-    for (int column = 1; column <= columnCount; ++column) {
-        const bool stored = it != FCells.cend() && it->Row == row && it->Column == column;
-        texts.append(stored ? it->Value.ToText() : QString());
-        if (stored)
-            ++it;
-    }
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<size_t>(std::max(columnCount, 0)));
+    ForEachRowText(row, columnCount, [&texts](std::string_view text) { texts.emplace_back(text); });
     return texts;
 }
 

@@ -2,7 +2,7 @@
 
 #include "support/Exception.h"
 
-#include <QString>
+#include <string>
 
 void TWorkSheetList::Add(std::unique_ptr<TWorkSheet> sheet)
 {
@@ -17,7 +17,7 @@ int TWorkSheetList::Count() const
 TWorkSheet& TWorkSheetList::Item(int index)
 {
     if (index < 1 || index > Count())
-        throw Exception(
-            QStringLiteral("There is no worksheet %1 (the workbook has %2)").arg(index).arg(Count()));
+        throw Exception("There is no worksheet " + std::to_string(index) + " (the workbook has "
+            + std::to_string(Count()) + ")");
     return *FSheets[static_cast<size_t>(index - 1)];
 }

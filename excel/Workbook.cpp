@@ -4,62 +4,85 @@
 #include "excel/XlsWorkbook.h"
 #include "excel/XlsxWorkbook.h"
 
-#include <QFile>
-
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-const QByteArray ZipSignature("PK\x03\x04", 4);
-const QByteArray Ole2Signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-constexpr qint64 ReadPieceBytes = qint64 {1} << 20;
+constexpr std::string_view ZipSignature("PK\x03\x04", 4);
+constexpr std::string_view Ole2Signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+constexpr std::int64_t ReadPieceBytes = std::int64_t {64} << 10;
+
+struct TFileClose
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using TFile = std::unique_ptr<std::FILE, TFileClose>;
 
 // At most maxBytes + 1 bytes of the file, read in pieces: a file whose size is not known
-// beforehand (a device or a pipe) is not read beyond the limit either.
-QByteArray ReadAtMost(QFile& file, qint64 maxBytes)
+// beforehand (a device or a pipe) is not read beyond the limit either. A file of the size it
+// had when opened fills the room set aside for it, and no more.
+std::string ReadAtMost(std::FILE* file, std::int64_t size, std::int64_t maxBytes)
 {
-    QByteArray content;
-    content.reserve(std::min(file.size(), maxBytes) + 1);
-    while (content.size() <= maxBytes) {
-        const QByteArray piece = file.read(std::min(ReadPieceBytes, maxBytes + 1 - content.size()));
-        if (piece.isEmpty())
+    std::string content;
+    content.reserve(static_cast<size_t>(std::min(size, maxBytes) + 1));
+    std::vector<char> piece(static_cast<size_t>(ReadPieceBytes));
+    while (static_cast<std::int64_t>(content.size()) <= maxBytes) {
+        const auto want = static_cast<size_t>(
+            std::min(ReadPieceBytes, maxBytes + 1 - static_cast<std::int64_t>(content.size())));
+        const size_t got = std::fread(piece.data(), 1, want, file);
+        if (got == 0)
             break;
-        content += piece;
+        content.append(piece.data(), got);
     }
     return content;
 }
 
-QByteArray ReadWorkbookFile(const QString& fileName, qint64 maxBytes)
+std::string ReadWorkbookFile(const std::string& fileName, std::int64_t maxBytes)
 {
-    QFile file(fileName);
-    if (!file.exists())
-        throw WorkbookError(fileName, QStringLiteral("the file does not exist"));
-    if (!file.open(QIODevice::ReadOnly))
+    namespace fs = std::filesystem;
+    const fs::path path(std::u8string(fileName.begin(), fileName.end()));
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status))
+        throw WorkbookError(fileName, "the file does not exist");
+    if (fs::is_directory(status))
+        throw WorkbookError(fileName, "the file cannot be opened (file to open is a directory)");
+    const TFile file(std::fopen(fileName.c_str(), "rb"));
+    if (!file)
         throw WorkbookError(
-            fileName, QStringLiteral("the file cannot be opened (%1)").arg(file.errorString()));
+            fileName, "the file cannot be opened (" + std::string(std::strerror(errno)) + ")");
     const auto tooLarge = [&] {
-        return WorkbookError(fileName, QStringLiteral("the file is larger than %1 bytes").arg(maxBytes));
+        return WorkbookError(fileName, "the file is larger than " + std::to_string(maxBytes) + " bytes");
     };
-    if (file.size() > maxBytes)
+    const std::int64_t size
+        = fs::is_regular_file(status) ? static_cast<std::int64_t>(fs::file_size(path, error)) : 0;
+    if (size > maxBytes)
         throw tooLarge();
-    QByteArray content = ReadAtMost(file, maxBytes);
-    if (file.error() != QFileDevice::NoError)
-        throw WorkbookError(fileName, QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
-    if (content.size() > maxBytes) // it grew while being read, or its size was not known
+    std::string content = ReadAtMost(file.get(), size, maxBytes);
+    if (std::ferror(file.get()))
+        throw WorkbookError(fileName, "the file cannot be read (" + std::string(std::strerror(errno)) + ")");
+    if (static_cast<std::int64_t>(content.size())
+        > maxBytes) // it grew while being read, or its size was not known
         throw tooLarge();
-    if (content.isEmpty())
-        throw WorkbookError(fileName, QStringLiteral("the file is empty"));
+    if (content.empty())
+        throw WorkbookError(fileName, "the file is empty");
     return content;
 }
 
 } // namespace
 
-std::unique_ptr<TWorkbook> OpenWorkbook(const QString& fileName, const TWorkbookLimits& limits)
+std::unique_ptr<TWorkbook> OpenWorkbook(const std::string& fileName, const TWorkbookLimits& limits)
 {
-    QByteArray content = ReadWorkbookFile(fileName, limits.MaxFileBytes);
-    if (content.startsWith(ZipSignature))
+    std::string content = ReadWorkbookFile(fileName, limits.MaxFileBytes);
+    if (content.starts_with(ZipSignature))
         return std::make_unique<TXlsxWorkbook>(fileName, std::move(content), limits);
-    if (content.startsWith(Ole2Signature))
+    if (content.starts_with(Ole2Signature))
         return std::make_unique<TXlsWorkbook>(fileName, content, limits);
-    throw WorkbookError(fileName, QStringLiteral("the file is neither an .xlsx nor an .xls workbook"));
+    throw WorkbookError(fileName, "the file is neither an .xlsx nor an .xls workbook");
 }

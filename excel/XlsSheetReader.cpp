@@ -11,25 +11,25 @@
 namespace {
 
 // The text of an error cell by its code.
-std::optional<QString> ErrorText(quint8 code)
+std::optional<std::string> ErrorText(std::uint8_t code)
 {
     switch (code) {
     case 0x00:
-        return QStringLiteral("#NULL!");
+        return "#NULL!";
     case 0x07:
-        return QStringLiteral("#DIV/0!");
+        return "#DIV/0!";
     case 0x0F:
-        return QStringLiteral("#VALUE!");
+        return "#VALUE!";
     case 0x17:
-        return QStringLiteral("#REF!");
+        return "#REF!";
     case 0x1D:
-        return QStringLiteral("#NAME?");
+        return "#NAME?";
     case 0x24:
-        return QStringLiteral("#NUM!");
+        return "#NUM!";
     case 0x2A:
-        return QStringLiteral("#N/A");
+        return "#N/A";
     case 0x2B:
-        return QStringLiteral("#GETTING_DATA");
+        return "#GETTING_DATA";
     default:
         return std::nullopt;
     }
@@ -37,29 +37,30 @@ std::optional<QString> ErrorText(quint8 code)
 
 // The number an RK value stands for: a 30-bit integer or the high 30 bits of a double,
 // divided by 100 when its lowest bit says so.
-double RkValue(quint32 rk)
+double RkValue(std::uint32_t rk)
 {
-    const double value = (rk & 0x02) ? static_cast<double>(static_cast<qint32>(rk) >> 2)
-                                     : std::bit_cast<double>(static_cast<quint64>(rk & 0xFFFFFFFC) << 32);
+    const double value = (rk & 0x02)
+        ? static_cast<double>(static_cast<std::int32_t>(rk) >> 2)
+        : std::bit_cast<double>(static_cast<std::uint64_t>(rk & 0xFFFFFFFC) << 32);
     return (rk & 0x01) ? value / 100 : value;
 }
 
 // The cached result of a FORMULA record marks a non-number by 0xFFFF in its last two bytes;
 // its first byte then tells the kind.
-enum TFormulaResult : quint8 { frString = 0, frBoolean = 1, frError = 2, frEmpty = 3 };
+enum TFormulaResult : std::uint8_t { frString = 0, frBoolean = 1, frError = 2, frEmpty = 3 };
 
 class TSheetReader
 {
 public:
-    TSheetReader(const QByteArray& stream, const TXlsFormat& format,
-        const std::vector<QString>& sharedStrings, qint64 maxCells)
+    TSheetReader(const std::string& stream, const TXlsFormat& format,
+        const std::vector<TSharedText>& sharedStrings, std::int64_t maxCells)
         : FStream(stream)
         , FFormat(format)
         , FSharedStrings(sharedStrings)
         , FMaxCells(maxCells)
     { }
 
-    TRangeValue Read(quint32 offset);
+    TRangeValue Read(std::uint32_t offset);
 
 private:
     void Record(const TBiffRecord& record);
@@ -67,18 +68,18 @@ private:
     void MulRk(const TBiffRecord& record);
     void Formula(TBiffReader& reader, TCellPosition position);
     TCellPosition Position(TBiffReader& reader);
-    QString String(TBiffReader& reader) const;
+    std::string String(TBiffReader& reader) const;
     TCell Number(TBiffReader& reader, double value) const;
-    TCell BoolErr(TBiffReader& reader, quint8 value, quint8 isError) const;
+    TCell BoolErr(TBiffReader& reader, std::uint8_t value, std::uint8_t isError) const;
     void Store(TBiffReader& reader, TCellPosition position, TCell cell);
 
-    const QByteArray& FStream;
+    const std::string& FStream;
     const TXlsFormat& FFormat;
-    const std::vector<QString>& FSharedStrings;
-    const qint64 FMaxCells;
+    const std::vector<TSharedText>& FSharedStrings;
+    const std::int64_t FMaxCells;
     // The cells at their sheet positions, cropped to the used range at the end.
     TRangeValue FCells {ExcelLimits::MaxSheetRows, ExcelLimits::MaxSheetColumns};
-    qint64 FCellCount = 0;
+    std::int64_t FCellCount = 0;
     std::optional<TCellArea> FBounds;
     // The last row and column the DIMENSIONS record declares, if it declares any cell.
     std::optional<TCellPosition> FDeclaredLast;
@@ -86,13 +87,13 @@ private:
     std::optional<TCellPosition> FPendingString;
 };
 
-TRangeValue TSheetReader::Read(quint32 offset)
+TRangeValue TSheetReader::Read(std::uint32_t offset)
 {
     TBiffRecordWalk walk(FStream, offset);
     TBiffRecord record;
     if (!walk.Next(record) || record.Id != briBof)
         throw Exception(
-            QStringLiteral("its substream at byte %1 does not begin with a BOF record").arg(offset));
+            "its substream at byte " + std::to_string(offset) + " does not begin with a BOF record");
     // Embedded substreams (charts) lie between BOF and EOF records of their own.
     int depth = 1;
     while (depth > 0 && walk.Next(record)) {
@@ -136,11 +137,10 @@ void TSheetReader::Record(const TBiffRecord& record)
         break;
     case briLabelSst: {
         const TCellPosition position = Position(reader);
-        const quint32 index = reader.U32();
+        const std::uint32_t index = reader.U32();
         if (index >= FSharedStrings.size())
-            throw reader.Error(QStringLiteral("there is no shared string %1 (the table holds %2)")
-                                   .arg(index)
-                                   .arg(FSharedStrings.size()));
+            throw reader.Error("there is no shared string " + std::to_string(index) + " (the table holds "
+                + std::to_string(FSharedStrings.size()) + ")");
         Store(reader, position, TCell::Text(FSharedStrings[index]));
         break;
     }
@@ -152,8 +152,8 @@ void TSheetReader::Record(const TBiffRecord& record)
     }
     case briBoolErr: {
         const TCellPosition position = Position(reader);
-        const quint8 value = reader.U8();
-        const quint8 isError = reader.U8();
+        const std::uint8_t value = reader.U8();
+        const std::uint8_t isError = reader.U8();
         Store(reader, position, BoolErr(reader, value, isError));
         break;
     }
@@ -174,7 +174,7 @@ void TSheetReader::Record(const TBiffRecord& record)
 
 void TSheetReader::Dimensions(TBiffReader& reader)
 {
-    quint32 lastRowAfter = 0;
+    std::uint32_t lastRowAfter = 0;
     if (FFormat.Biff8) {
         reader.U32();
         lastRowAfter = reader.U32();
@@ -183,13 +183,13 @@ void TSheetReader::Dimensions(TBiffReader& reader)
         lastRowAfter = reader.U16();
     }
     reader.U16();
-    const quint16 lastColumnAfter = reader.U16();
+    const std::uint16_t lastColumnAfter = reader.U16();
     if (lastRowAfter == 0 || lastColumnAfter == 0) {
         FDeclaredLast.reset();
         return;
     }
     FDeclaredLast
-        = TCellPosition {static_cast<int>(std::min<quint32>(lastRowAfter, ExcelLimits::MaxSheetRows)),
+        = TCellPosition {static_cast<int>(std::min<std::uint32_t>(lastRowAfter, ExcelLimits::MaxSheetRows)),
             std::min<int>(lastColumnAfter, ExcelLimits::MaxSheetColumns)};
 }
 
@@ -199,17 +199,17 @@ void TSheetReader::MulRk(const TBiffRecord& record)
 {
     TBiffReader reader(record);
     const TCellPosition first = Position(reader);
-    const qsizetype cells = (record.Body.size() - 6) / 6;
-    if (record.Body.size() < 12 || (record.Body.size() - 6) % 6 != 0)
-        throw reader.Error(QStringLiteral("its length %1 does not hold whole cells").arg(record.Body.size()));
+    const auto bodySize = static_cast<std::int64_t>(record.Body.size());
+    const std::int64_t cells = (bodySize - 6) / 6;
+    if (bodySize < 12 || (bodySize - 6) % 6 != 0)
+        throw reader.Error("its length " + std::to_string(bodySize) + " does not hold whole cells");
     TBiffReader values(record);
     values.Skip(4);
-    for (qsizetype i = 0; i < cells; ++i) {
+    for (std::int64_t i = 0; i < cells; ++i) {
         values.U16(); // the XF index
         const TCellPosition position {first.Row, first.Column + static_cast<int>(i)};
         if (position.Column > ExcelLimits::MaxSheetColumns)
-            throw reader.Error(
-                QStringLiteral("its cells go beyond column %1").arg(ExcelLimits::MaxSheetColumns));
+            throw reader.Error("its cells go beyond column " + std::to_string(ExcelLimits::MaxSheetColumns));
         Store(values, position, Number(values, RkValue(values.U32())));
     }
 }
@@ -217,13 +217,13 @@ void TSheetReader::MulRk(const TBiffRecord& record)
 void TSheetReader::Formula(TBiffReader& reader, TCellPosition position)
 {
     const double number = reader.Double();
-    const auto bytes = std::bit_cast<quint64>(number);
+    const auto bytes = std::bit_cast<std::uint64_t>(number);
     if ((bytes >> 48) != 0xFFFF) {
         Store(reader, position, Number(reader, number));
         return;
     }
-    const auto kind = static_cast<quint8>(bytes & 0xFF);
-    const auto value = static_cast<quint8>((bytes >> 16) & 0xFF);
+    const auto kind = static_cast<std::uint8_t>(bytes & 0xFF);
+    const auto value = static_cast<std::uint8_t>((bytes >> 16) & 0xFF);
     switch (kind) {
     case frString:
         FPendingString = position;
@@ -237,23 +237,22 @@ void TSheetReader::Formula(TBiffReader& reader, TCellPosition position)
     case frEmpty:
         break;
     default:
-        throw reader.Error(QStringLiteral("a formula has a result of the unknown kind %1").arg(kind));
+        throw reader.Error("a formula has a result of the unknown kind " + std::to_string(kind));
     }
 }
 
 TCellPosition TSheetReader::Position(TBiffReader& reader)
 {
-    const quint16 row = reader.U16();
-    const quint16 column = reader.U16();
+    const std::uint16_t row = reader.U16();
+    const std::uint16_t column = reader.U16();
     reader.U16(); // the XF index: dates keep the serial numbers they store
     if (column >= ExcelLimits::MaxSheetColumns)
-        throw reader.Error(QStringLiteral("a cell lies in column %1, beyond the %2 columns of a sheet")
-                               .arg(column + 1)
-                               .arg(ExcelLimits::MaxSheetColumns));
+        throw reader.Error("a cell lies in column " + std::to_string(column + 1) + ", beyond the "
+            + std::to_string(ExcelLimits::MaxSheetColumns) + " columns of a sheet");
     return TCellPosition {row + 1, column + 1};
 }
 
-QString TSheetReader::String(TBiffReader& reader) const
+std::string TSheetReader::String(TBiffReader& reader) const
 {
     return FFormat.Biff8 ? reader.Biff8String(2) : reader.Biff5String(2, FFormat.CodePage);
 }
@@ -261,18 +260,19 @@ QString TSheetReader::String(TBiffReader& reader) const
 TCell TSheetReader::Number(TBiffReader& reader, double value) const
 {
     if (!std::isfinite(value))
-        throw reader.Error(QStringLiteral("a cell holds a number that is not finite"));
+        throw reader.Error("a cell holds a number that is not finite");
     return TCell::Number(value);
 }
 
-TCell TSheetReader::BoolErr(TBiffReader& reader, quint8 value, quint8 isError) const
+TCell TSheetReader::BoolErr(TBiffReader& reader, std::uint8_t value, std::uint8_t isError) const
 {
     if (!isError)
         return TCell::Boolean(value != 0);
-    if (const std::optional<QString> text = ErrorText(value))
+    if (const std::optional<std::string> text = ErrorText(value))
         return TCell::Error(*text);
+    constexpr char digits[] = "0123456789abcdef";
     throw reader.Error(
-        QStringLiteral("a cell holds the unknown error code 0x%1").arg(value, 2, 16, QLatin1Char('0')));
+        std::string("a cell holds the unknown error code 0x") + digits[value >> 4] + digits[value & 0xF]);
 }
 
 void TSheetReader::Store(TBiffReader& reader, TCellPosition position, TCell cell)
@@ -280,7 +280,7 @@ void TSheetReader::Store(TBiffReader& reader, TCellPosition position, TCell cell
     if (cell.IsEmpty())
         return;
     if (++FCellCount > FMaxCells)
-        throw reader.Error(QStringLiteral("more than %1 cells hold values").arg(FMaxCells));
+        throw reader.Error("more than " + std::to_string(FMaxCells) + " cells hold values");
     if (!FBounds) {
         FBounds = TCellArea {position, position};
     } else {
@@ -294,8 +294,8 @@ void TSheetReader::Store(TBiffReader& reader, TCellPosition position, TCell cell
 
 } // namespace
 
-TRangeValue ReadXlsSheet(const QByteArray& stream, quint32 offset, const TXlsFormat& format,
-    const std::vector<QString>& sharedStrings, qint64 maxCells)
+TRangeValue ReadXlsSheet(const std::string& stream, std::uint32_t offset, const TXlsFormat& format,
+    const std::vector<TSharedText>& sharedStrings, std::int64_t maxCells)
 {
     return TSheetReader(stream, format, sharedStrings, maxCells).Read(offset);
 }

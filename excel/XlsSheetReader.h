@@ -3,8 +3,8 @@
 #include "excel/BiffRecords.h"
 #include "excel/WorkSheet.h"
 
-#include <QString>
-
+#include <cstdint>
+#include <string>
 #include <vector>
 
 // How the records of a workbook stream are to be read.
@@ -17,5 +17,5 @@ struct TXlsFormat
 // The used range of the worksheet whose substream starts at offset (a BOF record) in the
 // workbook stream; more than maxCells cells with values are refused. Raises Exception naming
 // the damaged record and its offset.
-TRangeValue ReadXlsSheet(const QByteArray& stream, quint32 offset, const TXlsFormat& format,
-    const std::vector<QString>& sharedStrings, qint64 maxCells);
+TRangeValue ReadXlsSheet(const std::string& stream, std::uint32_t offset, const TXlsFormat& format,
+    const std::vector<TSharedText>& sharedStrings, std::int64_t maxCells);

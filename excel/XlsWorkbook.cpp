@@ -6,21 +6,21 @@
 #include "excel/WorkbookError.h"
 #include "excel/XlsSheetReader.h"
 
-#include <QString>
+#include <string>
 
 namespace {
 
-constexpr quint16 Biff8Version = 0x0600;
-constexpr quint16 Biff5Version = 0x0500; // also BIFF 7
-constexpr quint8 WorksheetType = 0x00; // of a BOUNDSHEET record
+constexpr std::uint16_t Biff8Version = 0x0600;
+constexpr std::uint16_t Biff5Version = 0x0500; // also BIFF 7
+constexpr std::uint8_t WorksheetType = 0x00; // of a BOUNDSHEET record
 // The fewest bytes a shared string takes: its character count and its flags.
-constexpr quint64 SmallestSharedString = 3;
+constexpr std::uint64_t SmallestSharedString = 3;
 
 struct TSheetEntry
 {
-    QString Name;
-    quint32 Offset;
-    quint8 Type;
+    std::string Name;
+    std::uint32_t Offset;
+    std::uint8_t Type;
 };
 
 } // namespace
@@ -28,11 +28,11 @@ struct TSheetEntry
 // What the worksheets of a workbook read from.
 struct TXlsSource
 {
-    QString FileName;
+    std::string FileName;
     TWorkbookLimits Limits;
-    QByteArray Stream;
+    std::string Stream;
     TXlsFormat Format;
-    std::vector<QString> SharedStrings;
+    std::vector<TSharedText> SharedStrings;
 };
 
 namespace {
@@ -40,47 +40,47 @@ namespace {
 TXlsFormat ReadBof(const TBiffRecord& record)
 {
     if (record.Id != briBof)
-        throw BiffRecordError(record, QStringLiteral("the workbook stream does not begin with a BOF record"));
+        throw BiffRecordError(record, "the workbook stream does not begin with a BOF record");
     TBiffReader reader(record);
-    const quint16 version = reader.U16();
+    const std::uint16_t version = reader.U16();
     if (version == Biff8Version)
         return TXlsFormat {true, {}};
     if (version == Biff5Version)
         return TXlsFormat {false, {}};
-    throw BiffRecordError(record,
-        QStringLiteral("the BIFF version 0x%1 is not supported (only that of Excel 5.0 and later)")
-            .arg(version, 4, 16, QLatin1Char('0')));
+    constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (int shift = 12; shift >= 0; shift -= 4)
+        hex += digits[(version >> shift) & 0xF];
+    throw BiffRecordError(
+        record, "the BIFF version 0x" + hex + " is not supported (only that of Excel 5.0 and later)");
 }
 
-std::vector<QString> ReadSharedStrings(std::vector<TBiffRecord> records, qint64 maxStrings)
+std::vector<TSharedText> ReadSharedStrings(std::vector<TBiffRecord> records, std::int64_t maxStrings)
 {
     TBiffReader reader(std::move(records));
     reader.U32(); // the number of references to the strings
-    const quint32 count = reader.U32();
+    const std::uint32_t count = reader.U32();
     if (count > maxStrings)
-        throw reader.Error(QStringLiteral("the shared string table claims %1 strings, more than %2")
-                               .arg(count)
-                               .arg(maxStrings));
-    if (quint64 {count} * SmallestSharedString > reader.BytesLeft())
-        throw reader.Error(
-            QStringLiteral("the shared string table claims %1 strings, more than its %2 bytes hold")
-                .arg(count)
-                .arg(reader.BytesLeft()));
-    std::vector<QString> strings;
+        throw reader.Error("the shared string table claims " + std::to_string(count) + " strings, more than "
+            + std::to_string(maxStrings));
+    if (std::uint64_t {count} * SmallestSharedString > reader.BytesLeft())
+        throw reader.Error("the shared string table claims " + std::to_string(count)
+            + " strings, more than its " + std::to_string(reader.BytesLeft()) + " bytes hold");
+    std::vector<TSharedText> strings;
     strings.reserve(count);
-    for (quint32 i = 0; i < count; ++i)
-        strings.push_back(reader.Biff8String(2));
+    for (std::uint32_t i = 0; i < count; ++i)
+        strings.push_back(std::make_shared<const std::string>(reader.Biff8String(2)));
     return strings;
 }
 
 TSheetEntry ReadBoundSheet(const TBiffRecord& record, const TXlsFormat& format)
 {
     TBiffReader reader(record);
-    const quint32 offset = reader.U32();
+    const std::uint32_t offset = reader.U32();
     reader.U8(); // hidden or visible: both are read
-    const quint8 type = reader.U8();
-    const QString name = format.Biff8 ? reader.Biff8String(1) : reader.Biff5String(1, format.CodePage);
-    return TSheetEntry {name, offset, type};
+    const std::uint8_t type = reader.U8();
+    std::string name = format.Biff8 ? reader.Biff8String(1) : reader.Biff5String(1, format.CodePage);
+    return TSheetEntry {std::move(name), offset, type};
 }
 
 struct TGlobals
@@ -95,7 +95,7 @@ TGlobals ReadGlobals(TXlsSource& source)
     TBiffRecordWalk walk(source.Stream, 0);
     TBiffRecord record;
     if (!walk.Next(record))
-        throw Exception(QStringLiteral("the workbook stream is empty"));
+        throw Exception("the workbook stream is empty");
     source.Format = ReadBof(record);
     TGlobals globals;
     while (walk.Next(record) && record.Id != briEof) {
@@ -142,31 +142,32 @@ private:
     }
 
     const TXlsSource& FSource;
-    quint32 FOffset;
+    std::uint32_t FOffset;
 };
 
-void ReadWorkbook(TXlsSource& source, const QByteArray& content, TWorkSheetList& sheets)
+void ReadWorkbook(TXlsSource& source, const std::string& content, TWorkSheetList& sheets)
 {
     source.Stream = ReadWorkbookStream(content);
     TGlobals globals;
     try {
         globals = ReadGlobals(source);
     } catch (const Exception& e) {
-        throw Exception(QStringLiteral("the workbook globals: %1").arg(QString::fromStdString(e.Message())));
+        throw Exception("the workbook globals: " + e.Message());
     }
     if (globals.Encrypted)
-        throw Exception(QStringLiteral("the workbook is protected by a password"));
+        throw Exception("the workbook is protected by a password");
     for (const TSheetEntry& entry : globals.Sheets) {
         if (entry.Type == WorksheetType)
             sheets.Add(std::make_unique<TXlsWorkSheet>(source, entry));
     }
     if (sheets.Count() == 0)
-        throw Exception(QStringLiteral("it holds no worksheet"));
+        throw Exception("it holds no worksheet");
 }
 
 } // namespace
 
-TXlsWorkbook::TXlsWorkbook(const QString& fileName, const QByteArray& content, const TWorkbookLimits& limits)
+TXlsWorkbook::TXlsWorkbook(
+    const std::string& fileName, const std::string& content, const TWorkbookLimits& limits)
     : FSource(std::make_unique<TXlsSource>(TXlsSource {fileName, limits, {}, {}, {}}))
 {
     ReadWorkbookPart(fileName, [&] { ReadWorkbook(*FSource, content, FSheets); });

@@ -3,9 +3,8 @@
 #include "excel/WorkSheetList.h"
 #include "excel/Workbook.h"
 
-#include <QByteArray>
-
 #include <memory>
+#include <string>
 
 struct TXlsSource;
 
@@ -21,7 +20,7 @@ struct TXlsSource;
 class TXlsWorkbook final : public TWorkbook
 {
 public:
-    TXlsWorkbook(const QString& fileName, const QByteArray& content, const TWorkbookLimits& limits);
+    TXlsWorkbook(const std::string& fileName, const std::string& content, const TWorkbookLimits& limits);
     ~TXlsWorkbook() override;
 
     TWorkSheets& Worksheets() override;

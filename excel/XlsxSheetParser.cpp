@@ -1,11 +1,10 @@
 #include "excel/XlsxSheetParser.h"
 
 #include "excel/CellReference.h"
+#include "excel/CellText.h"
 #include "excel/Limits.h"
 #include "excel/UsedRange.h"
 #include "excel/XlsxXml.h"
-
-#include <QString>
 
 #include <algorithm>
 #include <charconv>
@@ -44,7 +43,7 @@ template<class TNumber> std::optional<TNumber> ParseNumber(std::string_view text
 class TSheetParser
 {
 public:
-    TSheetParser(TXlsxXmlPart& part, const std::vector<QString>& sharedStrings, qint64 maxCells)
+    TSheetParser(TXlsxXmlPart& part, const std::vector<TSharedText>& sharedStrings, std::int64_t maxCells)
         : FPart(part)
         , FSharedStrings(sharedStrings)
         , FMaxCells(maxCells)
@@ -62,16 +61,16 @@ private:
     TCell NumberCell(std::string_view text, TCellPosition position) const;
     TCell BooleanCell(std::string_view text, TCellPosition position) const;
     void Store(TCellPosition position, TCell value);
-    Exception CellError(TCellPosition position, const QString& problem) const;
+    Exception CellError(TCellPosition position, const std::string& problem) const;
 
     TXlsxXmlPart& FPart;
-    const std::vector<QString>& FSharedStrings;
-    const qint64 FMaxCells;
+    const std::vector<TSharedText>& FSharedStrings;
+    const std::int64_t FMaxCells;
     std::optional<TCellArea> FDimension;
     int FLastRow = 0;
     // The cells at their sheet positions, cropped to the used range at the end.
     TRangeValue FCells {ExcelLimits::MaxSheetRows, ExcelLimits::MaxSheetColumns};
-    qint64 FCellCount = 0;
+    std::int64_t FCellCount = 0;
     TCellArea FBounds {{ExcelLimits::MaxSheetRows, ExcelLimits::MaxSheetColumns}, {1, 1}};
 };
 
@@ -102,11 +101,11 @@ void TSheetParser::ReadRow(pugi::xml_node row)
     if (const pugi::xml_attribute r = row.attribute("r")) {
         const std::optional<int> number = ParseNumber<int>(r.value());
         if (!number || *number < 1 || *number > ExcelLimits::MaxSheetRows)
-            throw FPart.Error(QStringLiteral("invalid row number \"%1\"").arg(QString::fromUtf8(r.value())));
+            throw FPart.Error("invalid row number \"" + ValidUtf8(r.value()) + "\"");
         rowNumber = *number;
     }
     if (rowNumber > ExcelLimits::MaxSheetRows)
-        throw FPart.Error(QStringLiteral("more than %1 rows").arg(ExcelLimits::MaxSheetRows));
+        throw FPart.Error("more than " + std::to_string(ExcelLimits::MaxSheetRows) + " rows");
     FLastRow = rowNumber;
 
     int column = 0; // a cell without a reference follows the previous one
@@ -117,13 +116,11 @@ void TSheetParser::ReadRow(pugi::xml_node row)
         if (const pugi::xml_attribute r = c.attribute("r")) {
             const std::optional<TCellPosition> parsed = ParseCellReference(r.value());
             if (!parsed)
-                throw FPart.Error(
-                    QStringLiteral("invalid cell reference \"%1\"").arg(QString::fromUtf8(r.value())));
+                throw FPart.Error("invalid cell reference \"" + ValidUtf8(r.value()) + "\"");
             position = *parsed;
         } else if (position.Column > ExcelLimits::MaxSheetColumns) {
-            throw FPart.Error(QStringLiteral("row %1 has more than %2 cells")
-                                  .arg(rowNumber)
-                                  .arg(ExcelLimits::MaxSheetColumns));
+            throw FPart.Error("row " + std::to_string(rowNumber) + " has more than "
+                + std::to_string(ExcelLimits::MaxSheetColumns) + " cells");
         }
         column = position.Column;
         TCell value = ReadValue(c, position);
@@ -146,7 +143,7 @@ TCell TSheetParser::ReadValue(pugi::xml_node c, TCellPosition position) const
     if (type == "str" || type == "d") // a formula's text result; a date written as ISO 8601 text
         return TCell::Text(ElementText(v));
     if (type == "e")
-        return TCell::Error(ElementText(v).trimmed());
+        return TCell::Error(TrimmedText(ElementText(v)));
 
     const std::string_view text = ValueText(v);
     if (text.empty())
@@ -157,18 +154,14 @@ TCell TSheetParser::ReadValue(pugi::xml_node c, TCellPosition position) const
         return BooleanCell(text, position);
     if (type == "n" || type.empty())
         return NumberCell(text, position);
-    throw CellError(position,
-        QStringLiteral("unknown cell type \"%1\"")
-            .arg(QString::fromUtf8(type.data(), static_cast<qsizetype>(type.size()))));
+    throw CellError(position, "unknown cell type \"" + ValidUtf8(type) + "\"");
 }
 
 TCell TSheetParser::SharedString(std::string_view index, TCellPosition position) const
 {
-    const std::optional<qint64> number = ParseNumber<qint64>(index);
-    if (!number || *number < 0 || *number >= static_cast<qint64>(FSharedStrings.size()))
-        throw CellError(position,
-            QStringLiteral("there is no shared string %1")
-                .arg(QString::fromUtf8(index.data(), static_cast<qsizetype>(index.size()))));
+    const std::optional<std::int64_t> number = ParseNumber<std::int64_t>(index);
+    if (!number || *number < 0 || *number >= static_cast<std::int64_t>(FSharedStrings.size()))
+        throw CellError(position, "there is no shared string " + ValidUtf8(index));
     return TCell::Text(FSharedStrings[static_cast<size_t>(*number)]);
 }
 
@@ -176,9 +169,7 @@ TCell TSheetParser::NumberCell(std::string_view text, TCellPosition position) co
 {
     const std::optional<double> number = ParseNumber<double>(text);
     if (!number || !std::isfinite(*number))
-        throw CellError(position,
-            QStringLiteral("\"%1\" is not a number")
-                .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+        throw CellError(position, "\"" + ValidUtf8(text) + "\" is not a number");
     return TCell::Number(*number);
 }
 
@@ -188,15 +179,13 @@ TCell TSheetParser::BooleanCell(std::string_view text, TCellPosition position) c
         return TCell::Boolean(true);
     if (text == "0" || text == "false")
         return TCell::Boolean(false);
-    throw CellError(position,
-        QStringLiteral("\"%1\" is not a boolean")
-            .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+    throw CellError(position, "\"" + ValidUtf8(text) + "\" is not a boolean");
 }
 
 void TSheetParser::Store(TCellPosition position, TCell value)
 {
     if (++FCellCount > FMaxCells)
-        throw FPart.Error(QStringLiteral("more than %1 cells hold values").arg(FMaxCells));
+        throw FPart.Error("more than " + std::to_string(FMaxCells) + " cells hold values");
     FBounds.First.Row = std::min(FBounds.First.Row, position.Row);
     FBounds.First.Column = std::min(FBounds.First.Column, position.Column);
     FBounds.Last.Row = std::max(FBounds.Last.Row, position.Row);
@@ -204,15 +193,15 @@ void TSheetParser::Store(TCellPosition position, TCell value)
     FCells.SetCell(position.Row, position.Column, std::move(value));
 }
 
-Exception TSheetParser::CellError(TCellPosition position, const QString& problem) const
+Exception TSheetParser::CellError(TCellPosition position, const std::string& problem) const
 {
-    return FPart.Error(QStringLiteral("cell %1: %2").arg(CellReferenceText(position), problem));
+    return FPart.Error("cell " + CellReferenceText(position) + ": " + problem);
 }
 
 } // namespace
 
-TRangeValue ParseWorksheet(const QString& partName, std::vector<char> xml,
-    const std::vector<QString>& sharedStrings, qint64 maxCells)
+TRangeValue ParseWorksheet(const std::string& partName, std::vector<char> xml,
+    const std::vector<TSharedText>& sharedStrings, std::int64_t maxCells)
 {
     TXlsxXmlPart part(partName, std::move(xml), "worksheet", "sheetData");
     return TSheetParser(part, sharedStrings, maxCells).Parse();

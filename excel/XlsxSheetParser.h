@@ -2,8 +2,8 @@
 
 #include "excel/WorkSheet.h"
 
-#include <QString>
-
+#include <cstdint>
+#include <string>
 #include <vector>
 
 // Reads the cells of a worksheet part into the value of its used range. The used range is
@@ -11,5 +11,5 @@
 // value), otherwise the smallest area around the cells with values; a sheet without values
 // is a single empty cell. More than maxCells cells with values are refused. Throws Exception
 // naming the part and the problem.
-TRangeValue ParseWorksheet(const QString& partName, std::vector<char> xml,
-    const std::vector<QString>& sharedStrings, qint64 maxCells);
+TRangeValue ParseWorksheet(const std::string& partName, std::vector<char> xml,
+    const std::vector<TSharedText>& sharedStrings, std::int64_t maxCells);

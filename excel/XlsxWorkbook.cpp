@@ -1,78 +1,109 @@
 #include "excel/XlsxWorkbook.h"
 
 #include "excel/CachedWorkSheet.h"
+#include "excel/CellText.h"
 #include "excel/WorkbookError.h"
 #include "excel/XlsxSharedStrings.h"
 #include "excel/XlsxSheetParser.h"
 #include "excel/XlsxXml.h"
 #include "excel/ZipArchive.h"
 
-#include <QUrl>
+#include "support/IntegerText.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <string_view>
 
 // What the worksheets of a workbook read from: the archive and the shared strings.
 struct TXlsxPackage
 {
-    TXlsxPackage(QString fileName, QByteArray content, const TWorkbookLimits& limits)
+    TXlsxPackage(std::string fileName, std::string content, const TWorkbookLimits& limits)
         : FileName(std::move(fileName))
         , Limits(limits)
         , Archive(std::move(content), limits.Zip)
     { }
 
-    QString FileName;
+    std::string FileName;
     TWorkbookLimits Limits;
     TZipArchive Archive;
-    std::vector<QString> SharedStrings;
+    std::vector<TSharedText> SharedStrings;
 };
 
 namespace {
 
-const QString WorkbookPart = QStringLiteral("xl/workbook.xml");
-const QString WorkbookRelationshipsPart = QStringLiteral("xl/_rels/workbook.xml.rels");
-const QString WorkbookFolder = QStringLiteral("xl/");
+const std::string WorkbookPart = "xl/workbook.xml";
+const std::string WorkbookRelationshipsPart = "xl/_rels/workbook.xml.rels";
+const std::string WorkbookFolder = "xl/";
 
 struct TRelationship
 {
-    QString Type;
-    QString PartName;
+    std::string Type;
+    std::string PartName;
 };
-using TRelationships = std::map<QString, TRelationship>; // by relationship id
+using TRelationships = std::map<std::string, TRelationship>; // by relationship id
 
 struct TSheetEntry
 {
-    QString Name;
-    QString RelationshipId;
+    std::string Name;
+    std::string RelationshipId;
 };
 
-QString Utf8(const char* text)
+std::string Utf8(const char* text)
 {
-    return QString::fromUtf8(text);
+    return ValidUtf8(text);
 }
 
-bool IsOfKind(const TRelationship& relationship, QStringView kind)
+bool IsOfKind(const TRelationship& relationship, std::string_view kind)
 {
     // The type is a URI ending in the kind; transitional and strict files differ before it.
-    return relationship.Type.endsWith(kind) && relationship.Type.chopped(kind.size()).endsWith(u'/');
+    const std::string_view type = relationship.Type;
+    return type.ends_with(kind) && type.substr(0, type.size() - kind.size()).ends_with('/');
+}
+
+// "%20" and the like as the bytes they stand for; a "%" without two hexadecimal digits stays.
+std::string PercentDecoded(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigitValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            bytes += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            bytes += text[i];
+        }
+    }
+    return ValidUtf8(bytes);
 }
 
 // The part a relationship target of the workbook names: relative to the workbook's folder,
 // or absolute from the package root.
-QString ResolvePartName(const QString& target)
+std::string ResolvePartName(const std::string& target)
 {
-    const QString path = QUrl::fromPercentEncoding(target.toUtf8());
-    QStringList segments;
-    const QString fullPath = path.startsWith(u'/') ? path : WorkbookFolder + path;
-    for (const QString& segment : fullPath.split(u'/')) {
-        if (segment == u"..") {
-            if (!segments.isEmpty())
-                segments.removeLast();
-        } else if (!segment.isEmpty() && segment != u".") {
-            segments.append(segment);
+    const std::string path = PercentDecoded(target);
+    const std::string fullPath = path.starts_with('/') ? path : WorkbookFolder + path;
+    std::vector<std::string_view> segments;
+    for (size_t begin = 0; begin <= fullPath.size();) {
+        const size_t end = std::min(fullPath.find('/', begin), fullPath.size());
+        const std::string_view segment = std::string_view(fullPath).substr(begin, end - begin);
+        if (segment == "..") {
+            if (!segments.empty())
+                segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(segment);
         }
+        begin = end + 1;
     }
-    return segments.join(u'/');
+    std::string name;
+    for (const std::string_view segment : segments) {
+        if (!name.empty())
+            name += '/';
+        name += segment;
+    }
+    return name;
 }
 
 std::vector<TSheetEntry> ReadSheetEntries(TZipArchive& archive)
@@ -106,10 +137,10 @@ TRelationships ReadRelationships(TZipArchive& archive)
     return relationships;
 }
 
-std::optional<QString> SharedStringsPart(const TRelationships& relationships)
+std::optional<std::string> SharedStringsPart(const TRelationships& relationships)
 {
     for (const auto& [id, relationship] : relationships) {
-        if (IsOfKind(relationship, u"sharedStrings"))
+        if (IsOfKind(relationship, "sharedStrings"))
             return relationship.PartName;
     }
     return std::nullopt;
@@ -118,7 +149,7 @@ std::optional<QString> SharedStringsPart(const TRelationships& relationships)
 class TXlsxWorkSheet final : public TCachedWorkSheet
 {
 public:
-    TXlsxWorkSheet(TXlsxPackage& package, const QString& name, QString partName)
+    TXlsxWorkSheet(TXlsxPackage& package, const std::string& name, std::string partName)
         : TCachedWorkSheet(package.FileName, name)
         , FPackage(package)
         , FPartName(std::move(partName))
@@ -132,7 +163,7 @@ private:
     }
 
     TXlsxPackage& FPackage;
-    QString FPartName;
+    std::string FPartName;
 };
 
 // Reads the workbook's structure: its worksheets in order, and the shared strings.
@@ -140,29 +171,28 @@ void ReadWorkbook(TXlsxPackage& package, TWorkSheetList& sheets)
 {
     const std::vector<TSheetEntry> entries = ReadSheetEntries(package.Archive);
     const TRelationships relationships = ReadRelationships(package.Archive);
-    if (const std::optional<QString> part = SharedStringsPart(relationships))
+    if (const std::optional<std::string> part = SharedStringsPart(relationships))
         package.SharedStrings
             = ReadSharedStrings(*part, package.Archive.Read(*part), package.Limits.MaxSharedStrings);
 
     for (const TSheetEntry& entry : entries) {
         const auto found = relationships.find(entry.RelationshipId);
         if (found == relationships.end()) {
-            throw Exception(QStringLiteral("sheet \"%1\" refers to the relationship \"%2\", which %3 lacks")
-                                .arg(entry.Name, entry.RelationshipId, WorkbookRelationshipsPart));
+            throw Exception("sheet \"" + entry.Name + "\" refers to the relationship \""
+                + entry.RelationshipId + "\", which " + WorkbookRelationshipsPart + " lacks");
         }
         const TRelationship& relationship = found->second;
-        if (!IsOfKind(relationship, u"worksheet"))
+        if (!IsOfKind(relationship, "worksheet"))
             continue; // chart sheets and the like are no worksheets
         if (!package.Archive.Contains(relationship.PartName))
-            throw Exception(
-                QStringLiteral("%1 (worksheet \"%2\") is missing").arg(relationship.PartName, entry.Name));
+            throw Exception(relationship.PartName + " (worksheet \"" + entry.Name + "\") is missing");
         sheets.Add(std::make_unique<TXlsxWorkSheet>(package, entry.Name, relationship.PartName));
     }
 }
 
 } // namespace
 
-TXlsxWorkbook::TXlsxWorkbook(const QString& fileName, QByteArray content, const TWorkbookLimits& limits)
+TXlsxWorkbook::TXlsxWorkbook(const std::string& fileName, std::string content, const TWorkbookLimits& limits)
     : FPackage(ReadWorkbookPart(
         fileName, [&] { return std::make_unique<TXlsxPackage>(fileName, std::move(content), limits); }))
 {

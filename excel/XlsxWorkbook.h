@@ -3,9 +3,8 @@
 #include "excel/WorkSheetList.h"
 #include "excel/Workbook.h"
 
-#include <QByteArray>
-
 #include <memory>
+#include <string>
 
 struct TXlsxPackage;
 
@@ -15,7 +14,7 @@ struct TXlsxPackage;
 class TXlsxWorkbook final : public TWorkbook
 {
 public:
-    TXlsxWorkbook(const QString& fileName, QByteArray content, const TWorkbookLimits& limits);
+    TXlsxWorkbook(const std::string& fileName, std::string content, const TWorkbookLimits& limits);
     ~TXlsxWorkbook() override;
 
     TWorkSheets& Worksheets() override;

@@ -1,8 +1,8 @@
 #include "excel/XlsxXml.h"
 
+#include "excel/CellText.h"
 #include "support/IntegerText.h"
-
-#include <QStringDecoder>
+#include "support/Utf8.h"
 
 #include <cstring>
 #include <optional>
@@ -25,9 +25,16 @@ std::vector<char> ToUtf8(std::vector<char> xml)
     const bool littleEndian = startsWith(0xFF, 0xFE);
     if (!littleEndian && !startsWith(0xFE, 0xFF))
         return xml;
-    QStringDecoder decoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-    const QString text = decoder(QByteArrayView(xml.data() + 2, static_cast<qsizetype>(xml.size()) - 2));
-    const QByteArray utf8 = text.toUtf8();
+    std::u16string units;
+    units.reserve(xml.size() / 2);
+    for (size_t at = 2; at + 1 < xml.size(); at += 2) {
+        const auto first = static_cast<unsigned char>(xml[at]);
+        const auto second = static_cast<unsigned char>(xml[at + 1]);
+        units.push_back(static_cast<char16_t>(littleEndian ? first | second << 8 : first << 8 | second));
+    }
+    if (!units.empty() && units.front() == u'\uFEFF') // a second byte order mark is dropped as well
+        units.erase(units.begin());
+    const std::string utf8 = Utf16ToUtf8(units);
     return std::vector<char>(utf8.begin(), utf8.end());
 }
 
@@ -41,13 +48,13 @@ void AppendText(pugi::xml_node element, std::string& text)
 }
 
 // The code unit written as "_xHHHH_" at position i, if there is one.
-std::optional<char16_t> EscapedCodeUnitAt(const QString& text, qsizetype i)
+std::optional<char16_t> EscapedCodeUnitAt(std::u16string_view text, size_t i)
 {
     if (i + 7 > text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_')
         return std::nullopt;
     int code = 0;
-    for (qsizetype k = i + 2; k < i + 6; ++k) {
-        const int digit = HexDigitValue(text[k].unicode());
+    for (size_t k = i + 2; k < i + 6; ++k) {
+        const int digit = HexDigitValue(text[k]);
         if (digit < 0)
             return std::nullopt;
         code = code * 16 + digit;
@@ -55,46 +62,47 @@ std::optional<char16_t> EscapedCodeUnitAt(const QString& text, qsizetype i)
     return static_cast<char16_t>(code);
 }
 
-QString DecodeEscapes(const QString& text)
+// The escapes stand for UTF-16 code units: a character beyond U+FFFF is written as two.
+std::string DecodeEscapes(std::string_view utf8)
 {
-    QString decoded;
+    const std::u16string text = Utf8ToUtf16(utf8);
+    std::u16string decoded;
     decoded.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
+    for (size_t i = 0; i < text.size();) {
         if (const std::optional<char16_t> code = EscapedCodeUnitAt(text, i)) {
-            decoded += QChar(*code);
+            decoded += *code;
             i += 7;
         } else {
             decoded += text[i++];
         }
     }
-    return decoded;
+    return Utf16ToUtf8(decoded);
 }
 
 // Stored strings are UTF-8 and write characters that XML cannot carry (and "_x" itself) as
 // "_xHHHH_".
-QString StoredText(const char* utf8)
+std::string StoredText(const char* utf8)
 {
-    const QString text = QString::fromUtf8(utf8);
-    return std::strstr(utf8, "_x") ? DecodeEscapes(text) : text;
+    return std::strstr(utf8, "_x") ? DecodeEscapes(utf8) : ValidUtf8(utf8);
 }
 
 } // namespace
 
 TXlsxXmlPart::TXlsxXmlPart(
-    QString partName, std::vector<char> xml, std::string_view rootName, std::string_view containerName)
+    std::string partName, std::vector<char> xml, std::string_view rootName, std::string_view containerName)
     : FPartName(std::move(partName))
     , FXml(ToUtf8(std::move(xml)))
 {
     try {
         FPieces = ScanXmlPieces(std::string_view(FXml.data(), FXml.size()), rootName, containerName);
     } catch (const Exception& e) {
-        throw Error(QString::fromStdString(e.Message()));
+        throw Error(e.Message());
     }
 }
 
-Exception TXlsxXmlPart::Error(const QString& problem) const
+Exception TXlsxXmlPart::Error(const std::string& problem) const
 {
-    return Exception(QStringLiteral("%1: %2").arg(FPartName, problem));
+    return Exception(FPartName + ": " + problem);
 }
 
 void TXlsxXmlPart::Parse(TByteRange piece)
@@ -102,9 +110,9 @@ void TXlsxXmlPart::Parse(TByteRange piece)
     const pugi::xml_parse_result result = FDocument.load_buffer_inplace(FXml.data() + piece.Begin,
         static_cast<size_t>(piece.End - piece.Begin), ParseOptions, pugi::encoding_utf8);
     if (!result) {
-        throw Error(QStringLiteral("XML error at byte %1: %2")
-                        .arg(piece.Begin + static_cast<qsizetype>(result.offset))
-                        .arg(QLatin1String(result.description())));
+        throw Error("XML error at byte "
+            + std::to_string(piece.Begin + static_cast<std::int64_t>(result.offset)) + ": "
+            + result.description());
     }
 }
 
@@ -132,16 +140,16 @@ pugi::xml_attribute AttributeByLocalName(pugi::xml_node element, std::string_vie
     return {};
 }
 
-QString ElementText(pugi::xml_node element)
+std::string ElementText(pugi::xml_node element)
 {
     if (!element.first_child())
-        return QString::fromUtf8(element.value());
+        return ValidUtf8(element.value());
     std::string text;
     AppendText(element, text);
-    return QString::fromUtf8(text);
+    return ValidUtf8(text);
 }
 
-QString StringItemText(pugi::xml_node item)
+std::string StringItemText(pugi::xml_node item)
 {
     // The usual item: a single <t> holding plain text.
     const pugi::xml_node first = item.first_child();

@@ -3,10 +3,10 @@
 #include "excel/XmlScanner.h"
 #include "support/Exception.h"
 
-#include <QString>
-
 #include <pugixml.hpp>
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,12 +16,12 @@
 class TXlsxXmlPart
 {
 public:
-    TXlsxXmlPart(QString partName, std::vector<char> xml, std::string_view rootName,
+    TXlsxXmlPart(std::string partName, std::vector<char> xml, std::string_view rootName,
         std::string_view containerName = {});
 
     // The number of elements one and two levels below the container.
-    qint64 ContainerChildren() const { return FPieces.Children; }
-    qint64 ContainerGrandchildren() const { return FPieces.Grandchildren; }
+    std::int64_t ContainerChildren() const { return FPieces.Children; }
+    std::int64_t ContainerGrandchildren() const { return FPieces.Grandchildren; }
 
     // Calls visit(element) for each child element of the root before the container.
     template<class TVisit> void ForEachPrologueElement(TVisit&& visit)
@@ -36,7 +36,7 @@ public:
     }
 
     // An Exception for a problem found in this part.
-    Exception Error(const QString& problem) const;
+    Exception Error(const std::string& problem) const;
 
 private:
     template<class TVisit> void ForEachElement(TByteRange piece, TVisit& visit)
@@ -51,7 +51,7 @@ private:
     }
     void Parse(TByteRange piece);
 
-    QString FPartName;
+    std::string FPartName;
     std::vector<char> FXml;
     TXmlPieces FPieces;
     pugi::xml_document FDocument;
@@ -65,7 +65,7 @@ pugi::xml_node ChildByLocalName(pugi::xml_node element, std::string_view localNa
 pugi::xml_attribute AttributeByLocalName(pugi::xml_node element, std::string_view localName);
 
 // The text an element holds, from its text and CDATA children.
-QString ElementText(pugi::xml_node element);
+std::string ElementText(pugi::xml_node element);
 // The text of a string item (<si> or <is>): its <t>, or the <t> of its rich text runs
 // joined; phonetic runs are left out. Escaped characters such as "_x000D_" are decoded.
-QString StringItemText(pugi::xml_node item);
+std::string StringItemText(pugi::xml_node item);

@@ -1,20 +1,16 @@
 #include "excel/XmlScanner.h"
 
+#include "excel/CellText.h"
 #include "excel/Limits.h"
 #include "support/Exception.h"
 
-#include <QString>
+#include <string>
 
 namespace {
 
 bool EndsTagName(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>';
-}
-
-QString Latin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 class TXmlScanner
@@ -33,25 +29,26 @@ private:
     void SkipPast(std::string_view terminator, const char* what);
     void ReadStartTag();
     void ReadEndTag();
-    void StartElement(std::string_view name, qsizetype tagBegin, qint64 attributes, bool selfClosing);
-    void EndElement(qsizetype tagBegin);
+    void StartElement(
+        std::string_view name, std::int64_t tagBegin, std::int64_t attributes, bool selfClosing);
+    void EndElement(std::int64_t tagBegin);
     void EnterContainer();
     void ChildEnded();
-    void CountNodes(qint64 count);
+    void CountNodes(std::int64_t count);
     bool InPrologue() const { return !FContainerName.empty() && !FContainerSeen && FDepth >= 1; }
 
     std::string_view FXml;
     std::string_view FRootName;
     std::string_view FContainerName;
     int FContainerDepth; // the depth of the container's children
-    qsizetype FPos = 0;
+    std::int64_t FPos = 0;
     int FDepth = 0;
     bool FRootSeen = false;
     bool FContainerSeen = false;
     bool FInContainer = false;
-    qsizetype FRootContentBegin = 0;
-    qsizetype FPieceBegin = 0;
-    qint64 FNodesInPiece = 0;
+    std::int64_t FRootContentBegin = 0;
+    std::int64_t FPieceBegin = 0;
+    std::int64_t FNodesInPiece = 0;
     TXmlPieces FPieces;
 };
 
@@ -61,7 +58,7 @@ TXmlPieces TXmlScanner::Run()
         const size_t next = FXml.find('<', static_cast<size_t>(FPos));
         if (next == std::string_view::npos)
             break;
-        FPos = static_cast<qsizetype>(next);
+        FPos = static_cast<std::int64_t>(next);
         const std::string_view rest = FXml.substr(next);
         if (rest.starts_with("<?")) {
             SkipPast("?>", "a processing instruction");
@@ -72,7 +69,7 @@ TXmlPieces TXmlScanner::Run()
                 CountNodes(1);
             SkipPast("]]>", "a CDATA section");
         } else if (rest.starts_with("<!")) {
-            throw Exception(QStringLiteral("a DOCTYPE declaration is not allowed"));
+            throw Exception("a DOCTYPE declaration is not allowed");
         } else if (rest.starts_with("</")) {
             ReadEndTag();
         } else {
@@ -80,9 +77,9 @@ TXmlPieces TXmlScanner::Run()
         }
     }
     if (!FRootSeen)
-        throw Exception(QStringLiteral("there is no root element"));
+        throw Exception("there is no root element");
     if (FDepth != 0)
-        throw Exception(QStringLiteral("the XML ends before all its elements are closed"));
+        throw Exception("the XML ends before all its elements are closed");
     return std::move(FPieces);
 }
 
@@ -90,22 +87,22 @@ void TXmlScanner::SkipPast(std::string_view terminator, const char* what)
 {
     const size_t end = FXml.find(terminator, static_cast<size_t>(FPos) + 2);
     if (end == std::string_view::npos)
-        throw Exception(QStringLiteral("the XML ends inside %1").arg(QLatin1String(what)));
-    FPos = static_cast<qsizetype>(end + terminator.size());
+        throw Exception(std::string("the XML ends inside ") + what);
+    FPos = static_cast<std::int64_t>(end + terminator.size());
 }
 
 void TXmlScanner::ReadStartTag()
 {
-    const qsizetype tagBegin = FPos;
-    const qsizetype size = static_cast<qsizetype>(FXml.size());
-    qsizetype p = FPos + 1;
+    const std::int64_t tagBegin = FPos;
+    const std::int64_t size = static_cast<std::int64_t>(FXml.size());
+    std::int64_t p = FPos + 1;
     while (p < size && !EndsTagName(FXml[static_cast<size_t>(p)]))
         ++p;
     const std::string_view name
         = FXml.substr(static_cast<size_t>(FPos + 1), static_cast<size_t>(p - FPos - 1));
     if (name.empty())
-        throw Exception(QStringLiteral("a tag without a name at byte %1").arg(tagBegin));
-    qint64 attributes = 0;
+        throw Exception("a tag without a name at byte " + std::to_string(tagBegin));
+    std::int64_t attributes = 0;
     char quote = 0;
     for (; p < size; ++p) {
         const char c = FXml[static_cast<size_t>(p)];
@@ -121,7 +118,7 @@ void TXmlScanner::ReadStartTag()
         }
     }
     if (p >= size)
-        throw Exception(QStringLiteral("the XML ends inside a tag"));
+        throw Exception("the XML ends inside a tag");
     const bool selfClosing = FXml[static_cast<size_t>(p - 1)] == '/';
     FPos = p + 1;
     StartElement(name, tagBegin, attributes, selfClosing);
@@ -131,22 +128,23 @@ void TXmlScanner::ReadEndTag()
 {
     const size_t end = FXml.find('>', static_cast<size_t>(FPos));
     if (end == std::string_view::npos)
-        throw Exception(QStringLiteral("the XML ends inside a tag"));
-    const qsizetype tagBegin = FPos;
-    FPos = static_cast<qsizetype>(end + 1);
+        throw Exception("the XML ends inside a tag");
+    const std::int64_t tagBegin = FPos;
+    FPos = static_cast<std::int64_t>(end + 1);
     if (FDepth == 0)
-        throw Exception(QStringLiteral("an end tag without a start tag at byte %1").arg(tagBegin));
+        throw Exception("an end tag without a start tag at byte " + std::to_string(tagBegin));
     EndElement(tagBegin);
 }
 
-void TXmlScanner::StartElement(std::string_view name, qsizetype tagBegin, qint64 attributes, bool selfClosing)
+void TXmlScanner::StartElement(
+    std::string_view name, std::int64_t tagBegin, std::int64_t attributes, bool selfClosing)
 {
     if (FDepth == 0) {
         if (FRootSeen)
-            throw Exception(QStringLiteral("there is more than one root element"));
+            throw Exception("there is more than one root element");
         if (LocalName(name) != FRootName)
             throw Exception(
-                QStringLiteral("the root element is <%1>, not <%2>").arg(Latin1(name), Latin1(FRootName)));
+                "the root element is <" + Latin1ToUtf8(name) + ">, not <" + Latin1ToUtf8(FRootName) + ">");
         FRootSeen = true;
         FRootContentBegin = FPos;
         if (selfClosing)
@@ -179,10 +177,10 @@ void TXmlScanner::StartElement(std::string_view name, qsizetype tagBegin, qint64
     }
     if (++FDepth > ExcelLimits::MaxXmlDepth)
         throw Exception(
-            QStringLiteral("the elements nest deeper than %1 levels").arg(ExcelLimits::MaxXmlDepth));
+            "the elements nest deeper than " + std::to_string(ExcelLimits::MaxXmlDepth) + " levels");
 }
 
-void TXmlScanner::EndElement(qsizetype tagBegin)
+void TXmlScanner::EndElement(std::int64_t tagBegin)
 {
     --FDepth;
     if (FInContainer && FDepth == FContainerDepth - 1) {
@@ -212,12 +210,12 @@ void TXmlScanner::ChildEnded()
     FNodesInPiece = 0;
 }
 
-void TXmlScanner::CountNodes(qint64 count)
+void TXmlScanner::CountNodes(std::int64_t count)
 {
     FNodesInPiece += count;
     if (FNodesInPiece > ExcelLimits::MaxXmlNodesPerParse)
         throw Exception(
-            QStringLiteral("an element holds more than %1 XML nodes").arg(ExcelLimits::MaxXmlNodesPerParse));
+            "an element holds more than " + std::to_string(ExcelLimits::MaxXmlNodesPerParse) + " XML nodes");
 }
 
 } // namespace

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QtGlobal>
-
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 struct TByteRange
 {
-    qsizetype Begin = 0;
-    qsizetype End = 0;
+    std::int64_t Begin = 0;
+    std::int64_t End = 0;
 };
 
 // The stretches of an XML part that are handed to the XML parser one after the other, each
@@ -23,8 +22,8 @@ struct TXmlPieces
     std::vector<TByteRange> Content;
     // The number of elements one and two levels below the container (the rows and the cells
     // of a sheet), for sizing what is read from them.
-    qint64 Children = 0;
-    qint64 Grandchildren = 0;
+    std::int64_t Children = 0;
+    std::int64_t Grandchildren = 0;
 };
 
 // Walks the markup of a UTF-8 XML part without building a tree: the cheap check that comes

@@ -2,10 +2,9 @@
 
 #include "excel/Limits.h"
 
-#include <QByteArray>
-#include <QString>
-
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct zip;
@@ -17,15 +16,15 @@ struct zip;
 class TZipArchive
 {
 public:
-    explicit TZipArchive(QByteArray data, TZipLimits limits = {});
+    explicit TZipArchive(std::string data, TZipLimits limits = {});
     ~TZipArchive();
     TZipArchive(const TZipArchive&) = delete;
     TZipArchive& operator=(const TZipArchive&) = delete;
 
     // Entry names are compared without regard to letter case, as part names of a package are.
-    bool Contains(const QString& name) const;
+    bool Contains(const std::string& name) const;
     // The decompressed content of an entry.
-    std::vector<char> Read(const QString& name);
+    std::vector<char> Read(const std::string& name);
 
 private:
     struct TDiscard
@@ -34,22 +33,22 @@ private:
     };
     struct TEntry
     {
-        QString Name;
-        quint64 Index = 0;
-        qint64 ClaimedSize = 0; // by the archive, untrusted
-        qint64 RatioLimit = 0; // the most it may decompress to by its compressed size
-        qint64 Limit = 0; // the most it may decompress to, the total included
+        std::string Name;
+        std::uint64_t Index = 0;
+        std::int64_t ClaimedSize = 0; // by the archive, untrusted
+        std::int64_t RatioLimit = 0; // the most it may decompress to by its compressed size
+        std::int64_t Limit = 0; // the most it may decompress to, the total included
     };
 
-    TEntry Find(const QString& name) const;
+    TEntry Find(const std::string& name) const;
     // Raises the error of an entry that has decompressed to more than its limit.
-    void CheckLimit(const TEntry& entry, qint64 produced) const;
+    void CheckLimit(const TEntry& entry, std::int64_t produced) const;
     // Decompresses the entry into target until capacity bytes are there or the entry ends,
     // or only counts its bytes when target is null; returns the bytes produced.
-    qint64 Decompress(const TEntry& entry, char* target, qint64 capacity) const;
+    std::int64_t Decompress(const TEntry& entry, char* target, std::int64_t capacity) const;
 
-    QByteArray FData; // the archive reads from this buffer
+    std::string FData; // the archive reads from this buffer
     TZipLimits FLimits;
     std::unique_ptr<zip, TDiscard> FArchive;
-    qint64 FBytesRead = 0;
+    std::int64_t FBytesRead = 0;
 };

@@ -24,9 +24,9 @@ void LogHeader(TWorkSheets& worksheets, const TLogProc& AddLogLine)
     if (lastRow >= FirstHeaderRow && range.ColumnCount() < 2)
         throw Exception(QStringLiteral("The first worksheet has no second column"));
     for (int row = FirstHeaderRow; row <= lastRow; ++row) {
-        const QString label
-            = (QStringLiteral("  ") + range.Cell(row, 1).ToText()).leftJustified(HeaderLabelWidth);
-        AddLogLine(label + range.Cell(row, 2).ToText());
+        const QString label = (QStringLiteral("  ") + QString::fromStdString(range.Cell(row, 1).ToText()))
+                                  .leftJustified(HeaderLabelWidth);
+        AddLogLine(label + QString::fromStdString(range.Cell(row, 2).ToText()));
     }
 }
 
@@ -65,7 +65,7 @@ void LoadExcelFile(TOBISData& Database, const QString& FileName, const TLogProc&
     std::unique_ptr<TWorkbook> workbook;
     try {
         AddLogLine(QStringLiteral("Processing file ") + FileName);
-        workbook = OpenWorkbook(FileName);
+        workbook = OpenWorkbook(FileName.toStdString());
         LogHeader(workbook->Worksheets(), AddLogLine);
     } catch (const Exception& e) {
         // No spreadsheet program is involved: the reader's own account says what failed (the

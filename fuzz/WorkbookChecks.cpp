@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // Cells read from each row with values: the definition lines use 15.
@@ -26,9 +29,9 @@ void CheckUsedRange(const TRangeValue& range)
             row > previous && row <= range.RowCount(), "the rows with values ascend within the range");
         previous = row;
         const int columns = std::min(range.ColumnCount(), ColumnsRead);
-        QStringList byCell;
+        std::vector<std::string> byCell;
         for (int column = 1; column <= columns; ++column)
-            byCell.append(range.Cell(row, column).ToText());
+            byCell.push_back(range.Cell(row, column).ToText());
         FuzzRequire(range.RowTexts(row, columns) == byCell, "a row read whole gives the texts of its cells");
     }
     FuzzRequire(
@@ -41,7 +44,7 @@ int CheckWorksheets(const QString& path)
 {
     std::unique_ptr<TWorkbook> workbook;
     try {
-        workbook = OpenWorkbook(path);
+        workbook = OpenWorkbook(path.toStdString());
     } catch (const Exception&) {
         return 0;
     }

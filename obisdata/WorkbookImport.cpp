@@ -51,7 +51,11 @@ constexpr int FieldsOfALine = 15;
 
 QStringList RowFields(const TRangeValue& range, int row)
 {
-    return range.RowTexts(row, std::min(range.ColumnCount(), FieldsOfALine));
+    QStringList fields;
+    range.ForEachRowText(row, std::min(range.ColumnCount(), FieldsOfALine), [&fields](std::string_view text) {
+        fields.append(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    });
+    return fields;
 }
 
 } // namespace
@@ -61,7 +65,7 @@ void TOBISData::LoadFromExcelDocument(const TLogProc& LogProc, TWorkSheets& Work
     ForgetWordList();
     for (int index = WorkSheets.Count(); index >= 1; --index) {
         TWorkSheet& worksheet = WorkSheets.Item(index);
-        for (const TMediaNr media : MediaOfWorksheet(worksheet.Name()))
+        for (const TMediaNr media : MediaOfWorksheet(QString::fromStdString(worksheet.Name())))
             ReadWorksheet(LogProc, worksheet, media);
     }
     ExpandTables();

@@ -29,7 +29,7 @@ TRangeValue RangeFromCsvLines(const QStringList& lines)
         const QStringList& fields = rows[static_cast<std::size_t>(r)];
         for (int c = firstColumn; c < fields.size(); ++c) {
             if (!fields[c].isEmpty())
-                range.SetCell(r - firstRow + 1, c - firstColumn + 1, TCell::Text(fields[c]));
+                range.SetCell(r - firstRow + 1, c - firstColumn + 1, TCell::Text(fields[c].toStdString()));
         }
     }
     return range;
@@ -39,7 +39,7 @@ TWorkSheetList SheetFileWorkSheets(const std::vector<TSheetFile>& files)
 {
     TWorkSheetList sheets;
     for (const TSheetFile& file : files)
-        sheets.Add(
-            std::make_unique<TRangeWorkSheet>(file.Name, RangeFromCsvLines(ReadTextLines(file.FileName))));
+        sheets.Add(std::make_unique<TRangeWorkSheet>(
+            file.Name.toStdString(), RangeFromCsvLines(ReadTextLines(file.FileName))));
     return sheets;
 }

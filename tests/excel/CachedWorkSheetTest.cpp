@@ -2,8 +2,6 @@
 #include "support/Exception.h"
 #include "tests/RaisesMessage.h"
 
-#include <QString>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,7 +11,7 @@ class TCountingWorkSheet final : public TCachedWorkSheet
 {
 public:
     explicit TCountingWorkSheet(int failingReads)
-        : TCachedWorkSheet(QStringLiteral("book.xlsx"), QStringLiteral("Counted"))
+        : TCachedWorkSheet("book.xlsx", "Counted")
         , FFailingReads(failingReads)
     { }
 
@@ -23,7 +21,7 @@ private:
     TRangeValue ReadUsedRange() const override
     {
         if (++FReads <= FFailingReads)
-            throw Exception(QStringLiteral("read %1 failed").arg(FReads));
+            throw Exception("read " + std::to_string(FReads) + " failed");
         TRangeValue range(1, 1);
         range.SetCell(1, 1, TCell::Number(FReads));
         return range;
@@ -39,8 +37,8 @@ TEST(ExcelCachedWorkSheet, ReadsOnceAndAgainOnlyAfterAFailure)
     TCountingWorkSheet sheet(1);
     EXPECT_TRUE(RaisesMessage([&] { sheet.UsedRangeValue(); },
         u"Cannot read workbook \"book.xlsx\": worksheet \"Counted\": read 1 failed"));
-    EXPECT_EQ(sheet.UsedRangeValue().Cell(1, 1).ToText(), QStringLiteral("2"));
-    EXPECT_EQ(sheet.UsedRangeValue().Cell(1, 1).ToText(), QStringLiteral("2"));
+    EXPECT_EQ(sheet.UsedRangeValue().Cell(1, 1).ToText(), std::string("2"));
+    EXPECT_EQ(sheet.UsedRangeValue().Cell(1, 1).ToText(), std::string("2"));
     EXPECT_EQ(sheet.Reads(), 2);
 }
 

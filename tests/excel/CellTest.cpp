@@ -19,7 +19,7 @@ class ExcelCellTextTest : public testing::TestWithParam<TextCase>
 
 TEST_P(ExcelCellTextTest, ConvertsToText)
 {
-    EXPECT_EQ(GetParam().Cell.ToText(), QString::fromStdString(GetParam().Expected));
+    EXPECT_EQ(GetParam().Cell.ToText(), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ExcelCellTextTest,
@@ -37,14 +37,14 @@ INSTANTIATE_TEST_SUITE_P(Values, ExcelCellTextTest,
         TextCase {TCell::Number(1.5), "1.5"}, TextCase {TCell::Number(0.1), "0.1"},
         TextCase {TCell::Number(-2.25), "-2.25"}, TextCase {TCell::Number(1.0 / 3), "0.3333333333333333"},
         TextCase {TCell::Number(45366.520833333336), "45366.520833333336"},
-        TextCase {TCell::Number(1e-7), "1e-07"}, TextCase {TCell::Text(QStringLiteral("Grüße €")), "Grüße €"},
-        TextCase {TCell::Text(QStringLiteral(" ")), " "}, TextCase {TCell::Boolean(true), "TRUE"},
-        TextCase {TCell::Boolean(false), "FALSE"}, TextCase {TCell::Error(QStringLiteral("#N/A")), "#N/A"}));
+        TextCase {TCell::Number(1e-7), "1e-07"}, TextCase {TCell::Text(std::string("Grüße €")), "Grüße €"},
+        TextCase {TCell::Text(std::string(" ")), " "}, TextCase {TCell::Boolean(true), "TRUE"},
+        TextCase {TCell::Boolean(false), "FALSE"}, TextCase {TCell::Error(std::string("#N/A")), "#N/A"}));
 
 TEST(ExcelCellTest, OnlyTheDefaultCellIsEmpty)
 {
     EXPECT_TRUE(TCell().IsEmpty());
-    EXPECT_FALSE(TCell::Text(QString()).IsEmpty());
+    EXPECT_FALSE(TCell::Text(std::string()).IsEmpty());
     EXPECT_FALSE(TCell::Number(0).IsEmpty());
     EXPECT_FALSE(TCell::Boolean(false).IsEmpty());
 }
@@ -59,10 +59,10 @@ TEST(ExcelRangeValueTest, SingleCellIsNoArray)
 TEST(ExcelRangeValueTest, HugeMostlyEmptyRangeStaysSparse)
 {
     TRangeValue range(1'048'576, 16'384);
-    range.SetCell(1'048'576, 16'384, TCell::Text(QStringLiteral("corner")));
+    range.SetCell(1'048'576, 16'384, TCell::Text(std::string("corner")));
     range.SetCell(1, 1, TCell::Number(1));
     EXPECT_TRUE(range.IsArray());
-    EXPECT_EQ(range.Cell(1'048'576, 16'384).ToText(), QStringLiteral("corner"));
+    EXPECT_EQ(range.Cell(1'048'576, 16'384).ToText(), std::string("corner"));
     EXPECT_TRUE(range.Cell(500'000, 8'000).IsEmpty());
     EXPECT_EQ(range.RowsWithValues(), (std::vector<int> {1, 1'048'576}));
 }
@@ -80,16 +80,16 @@ TEST(ExcelRangeValueTest, CellsOutsideTheRangeAreEmpty)
 TEST(ExcelRangeValueTest, CellsStoredOutOfOrderAreFoundAndTheLastStoreWins)
 {
     TRangeValue range(3, 3);
-    range.SetCell(3, 1, TCell::Text(QStringLiteral("c")));
-    range.SetCell(1, 2, TCell::Text(QStringLiteral("first")));
-    range.SetCell(2, 3, TCell::Text(QStringLiteral("b")));
-    range.SetCell(1, 2, TCell::Text(QStringLiteral("second")));
-    EXPECT_EQ(range.Cell(1, 2).ToText(), QStringLiteral("second"));
-    EXPECT_EQ(range.Cell(2, 3).ToText(), QStringLiteral("b"));
-    EXPECT_EQ(range.Cell(3, 1).ToText(), QStringLiteral("c"));
+    range.SetCell(3, 1, TCell::Text(std::string("c")));
+    range.SetCell(1, 2, TCell::Text(std::string("first")));
+    range.SetCell(2, 3, TCell::Text(std::string("b")));
+    range.SetCell(1, 2, TCell::Text(std::string("second")));
+    EXPECT_EQ(range.Cell(1, 2).ToText(), std::string("second"));
+    EXPECT_EQ(range.Cell(2, 3).ToText(), std::string("b"));
+    EXPECT_EQ(range.Cell(3, 1).ToText(), std::string("c"));
     EXPECT_EQ(range.RowsWithValues(), (std::vector<int> {1, 2, 3}));
-    range.SetCell(1, 2, TCell::Text(QStringLiteral("third"))); // after the first read
-    EXPECT_EQ(range.Cell(1, 2).ToText(), QStringLiteral("third"));
+    range.SetCell(1, 2, TCell::Text(std::string("third"))); // after the first read
+    EXPECT_EQ(range.Cell(1, 2).ToText(), std::string("third"));
 }
 
 // A row read whole gives every column asked for, with the gaps, the duplicates and the cells of
@@ -98,33 +98,32 @@ TEST(ExcelRangeValueTest, RowTextsAgreeWithTheCellsOfTheRow)
 {
     TRangeValue range(3, 5);
     range.SetCell(2, 4, TCell::Number(4));
-    range.SetCell(1, 5, TCell::Text(QStringLiteral("row above")));
-    range.SetCell(2, 2, TCell::Text(QStringLiteral("first")));
-    range.SetCell(3, 1, TCell::Text(QStringLiteral("row below")));
-    range.SetCell(2, 2, TCell::Text(QStringLiteral("second")));
+    range.SetCell(1, 5, TCell::Text(std::string("row above")));
+    range.SetCell(2, 2, TCell::Text(std::string("first")));
+    range.SetCell(3, 1, TCell::Text(std::string("row below")));
+    range.SetCell(2, 2, TCell::Text(std::string("second")));
     for (int row = 1; row <= 3; ++row) {
-        QStringList byCell;
+        std::vector<std::string> byCell;
         for (int column = 1; column <= 4; ++column)
-            byCell.append(range.Cell(row, column).ToText());
+            byCell.push_back(range.Cell(row, column).ToText());
         EXPECT_EQ(range.RowTexts(row, 4), byCell) << "row " << row;
     }
-    EXPECT_EQ(
-        range.RowTexts(2, 5), (QStringList {{}, QStringLiteral("second"), {}, QStringLiteral("4"), {}}));
-    EXPECT_EQ(range.RowTexts(4, 2), (QStringList {{}, {}}));
+    EXPECT_EQ(range.RowTexts(2, 5), (std::vector<std::string> {"", "second", "", "4", ""}));
+    EXPECT_EQ(range.RowTexts(4, 2), (std::vector<std::string> {"", ""}));
 }
 
 TEST(ExcelRangeValueTest, CropMovesTheOriginAndDropsCellsOutside)
 {
     TRangeValue range(10, 10);
-    range.SetCell(1, 1, TCell::Text(QStringLiteral("outside")));
-    range.SetCell(3, 3, TCell::Text(QStringLiteral("top left")));
-    range.SetCell(6, 5, TCell::Text(QStringLiteral("bottom right")));
-    range.SetCell(6, 6, TCell::Text(QStringLiteral("outside too")));
+    range.SetCell(1, 1, TCell::Text(std::string("outside")));
+    range.SetCell(3, 3, TCell::Text(std::string("top left")));
+    range.SetCell(6, 5, TCell::Text(std::string("bottom right")));
+    range.SetCell(6, 6, TCell::Text(std::string("outside too")));
     range.Crop(3, 3, 4, 3);
     EXPECT_EQ(range.RowCount(), 4);
     EXPECT_EQ(range.ColumnCount(), 3);
-    EXPECT_EQ(range.Cell(1, 1).ToText(), QStringLiteral("top left"));
-    EXPECT_EQ(range.Cell(4, 3).ToText(), QStringLiteral("bottom right"));
+    EXPECT_EQ(range.Cell(1, 1).ToText(), std::string("top left"));
+    EXPECT_EQ(range.Cell(4, 3).ToText(), std::string("bottom right"));
     EXPECT_EQ(range.RowsWithValues(), (std::vector<int> {1, 4}));
 }
 

@@ -93,7 +93,7 @@ TEST_F(ExcelOpenWorkbookTest, FileOfAnotherKind)
 TEST_F(ExcelOpenWorkbookTest, KindIsToldByContentNotByName)
 {
     WriteZip(Path("really-xlsx.xls"), XlsxEntries({{"Gas", OneCellSheet}}));
-    EXPECT_EQ(OpenWorkbook(Path("really-xlsx.xls"))->Worksheets().Item(1).Name(), QStringLiteral("Gas"));
+    EXPECT_EQ(OpenWorkbook(Path("really-xlsx.xls"))->Worksheets().Item(1).Name(), std::string("Gas"));
 }
 
 TEST_F(ExcelOpenWorkbookTest, TruncatedZip)

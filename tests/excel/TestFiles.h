@@ -1,6 +1,11 @@
 #pragma once
 
+#include "excel/Workbook.h"
+
+#include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 #include <string>
 #include <utility>
@@ -27,6 +32,12 @@ TZipEntries XlsxEntries(
 
 // The path of a committed fixture file.
 QString FixturePath(const char* name);
+
+// OpenWorkbook of a path as the tests make them.
+inline std::unique_ptr<TWorkbook> OpenWorkbook(const QString& path, const TWorkbookLimits& limits = {})
+{
+    return OpenWorkbook(path.toStdString(), limits);
+}
 
 // The file's content, and a file with that content.
 QByteArray ReadFileBytes(const QString& path);

@@ -1,4 +1,5 @@
 #include "SampleWorkbooks.h"
+#include "TestFiles.h"
 #include "excel/Workbook.h"
 #include "support/Exception.h"
 #include "tests/RaisesMessage.h"
@@ -44,9 +45,9 @@ TYPED_TEST(ExcelWorkbookContractTest, ListsTheWorksheetsInOrderWithoutChartSheet
         {"Chart", {}, TSampleSheet::Chart}, {"Electricity (AC)", {}}, {"W\xc3\xa4rme", {}}});
     TWorkSheets& sheets = workbook->Worksheets();
     ASSERT_EQ(sheets.Count(), 3);
-    EXPECT_EQ(sheets.Item(1).Name(), QStringLiteral("Abstract"));
-    EXPECT_EQ(sheets.Item(2).Name(), QStringLiteral("Electricity (AC)"));
-    EXPECT_EQ(sheets.Item(3).Name(), QStringLiteral("Wärme"));
+    EXPECT_EQ(sheets.Item(1).Name(), std::string("Abstract"));
+    EXPECT_EQ(sheets.Item(2).Name(), std::string("Electricity (AC)"));
+    EXPECT_EQ(sheets.Item(3).Name(), std::string("Wärme"));
     EXPECT_TRUE(RaisesMessage([&] { sheets.Item(0); }, u"There is no worksheet 0 (the workbook has 3)"));
     EXPECT_TRUE(RaisesMessage([&] { sheets.Item(4); }, u"There is no worksheet 4 (the workbook has 3)"));
 }
@@ -96,7 +97,7 @@ TYPED_TEST(ExcelWorkbookContractTest, EveryKindOfValueReadsAsTheSameText)
     row = 0;
     for (const auto& c : cases) {
         ++row;
-        EXPECT_EQ(range.Cell(row, 2).ToText(), QString::fromUtf8(c.Text)) << "row " << row;
+        EXPECT_EQ(range.Cell(row, 2).ToText(), std::string(c.Text)) << "row " << row;
     }
     EXPECT_TRUE(range.Cell(row, 2).IsEmpty());
 }
@@ -108,9 +109,9 @@ TYPED_TEST(ExcelWorkbookContractTest, UsedRangeStartsAtItsFirstCell)
     const TRangeValue& range = workbook->Worksheets().Item(1).UsedRangeValue(); // C3:E6
     EXPECT_EQ(range.RowCount(), 4);
     EXPECT_EQ(range.ColumnCount(), 3);
-    EXPECT_EQ(range.Cell(1, 1).ToText(), QStringLiteral("top-left"));
+    EXPECT_EQ(range.Cell(1, 1).ToText(), std::string("top-left"));
     EXPECT_TRUE(range.Cell(2, 2).IsEmpty());
-    EXPECT_EQ(range.Cell(4, 3).ToText(), QStringLiteral("bottom-right"));
+    EXPECT_EQ(range.Cell(4, 3).ToText(), std::string("bottom-right"));
     EXPECT_EQ(range.RowsWithValues(), (std::vector<int> {1, 4}));
 }
 
@@ -123,7 +124,7 @@ TYPED_TEST(ExcelWorkbookContractTest, EmptyAndOneCellSheetsAreSingleValues)
     EXPECT_TRUE(empty.Cell(1, 1).IsEmpty());
     const TRangeValue& one = workbook->Worksheets().Item(2).UsedRangeValue();
     EXPECT_FALSE(one.IsArray());
-    EXPECT_EQ(one.Cell(1, 1).ToText(), QStringLiteral("only"));
+    EXPECT_EQ(one.Cell(1, 1).ToText(), std::string("only"));
 }
 
 // A damaged worksheet fails, naming the file and the worksheet, each time it is asked for,
@@ -133,7 +134,7 @@ TYPED_TEST(ExcelWorkbookContractTest, ADamagedSheetFailsAlone)
     const std::unique_ptr<TWorkbook> workbook = this->Open(
         {{"Good", {{1, 1, 7.0}}}, {"Bad", {{1, 1, 1.0}}, TSampleSheet::Damaged}, {"After", {{1, 1, 8.0}}}});
     TWorkSheets& sheets = workbook->Worksheets();
-    EXPECT_EQ(sheets.Item(1).UsedRangeValue().Cell(1, 1).ToText(), QStringLiteral("7"));
+    EXPECT_EQ(sheets.Item(1).UsedRangeValue().Cell(1, 1).ToText(), std::string("7"));
     const QString prefix
         = QStringLiteral("Cannot read workbook \"%1\": worksheet \"Bad\": ").arg(this->Path());
     for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -144,8 +145,8 @@ TYPED_TEST(ExcelWorkbookContractTest, ADamagedSheetFailsAlone)
             EXPECT_TRUE(QString::fromStdString(e.Message()).startsWith(prefix)) << e.what();
         }
     }
-    EXPECT_EQ(sheets.Item(3).UsedRangeValue().Cell(1, 1).ToText(), QStringLiteral("8"));
-    EXPECT_EQ(sheets.Item(1).UsedRangeValue().Cell(1, 1).ToText(), QStringLiteral("7"));
+    EXPECT_EQ(sheets.Item(3).UsedRangeValue().Cell(1, 1).ToText(), std::string("8"));
+    EXPECT_EQ(sheets.Item(1).UsedRangeValue().Cell(1, 1).ToText(), std::string("7"));
 }
 
 // A workbook is read within the limits it is given: up to them, not one cell or string more.
@@ -155,14 +156,14 @@ TYPED_TEST(ExcelWorkbookContractTest, CellsAndSharedStringsStayWithinTheLimits)
         {{"Texts", {{1, 1, std::string("a")}, {1, 2, std::string("b")}, {2, 1, std::string("c")}}}});
     const struct
     {
-        qint64 TWorkbookLimits::*Limit;
+        std::int64_t TWorkbookLimits::*Limit;
         const char16_t* Problem;
     } cases[] = {
         {&TWorkbookLimits::MaxCellsPerSheet, u"more than 2 cells hold values"},
         {&TWorkbookLimits::MaxSharedStrings, u"more than 2"},
     };
     for (const auto& c : cases) {
-        const auto readWithin = [this, &c](qint64 limit) {
+        const auto readWithin = [this, &c](std::int64_t limit) {
             TWorkbookLimits limits;
             limits.*c.Limit = limit;
             return OpenWorkbook(this->Path(), limits)
@@ -172,7 +173,7 @@ TYPED_TEST(ExcelWorkbookContractTest, CellsAndSharedStringsStayWithinTheLimits)
                 .Cell(2, 1)
                 .ToText();
         };
-        EXPECT_EQ(readWithin(3), QStringLiteral("c"));
+        EXPECT_EQ(readWithin(3), "c");
         EXPECT_TRUE(RaisesMessage([&] { readWithin(2); }, c.Problem));
     }
 }

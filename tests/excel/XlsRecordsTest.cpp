@@ -98,7 +98,7 @@ TEST_F(ExcelXlsRecordsTest, ReadsEveryKindOfCell)
         {"TRUE", "#NUM!", "", ""}, {"FALSE", "#VALUE!", "", ""}};
     for (int row = 1; row <= 4; ++row) {
         for (int column = 1; column <= 4; ++column)
-            EXPECT_EQ(range.Cell(row, column).ToText(), QString::fromUtf8(expected[row - 1][column - 1]))
+            EXPECT_EQ(range.Cell(row, column).ToText(), std::string(expected[row - 1][column - 1]))
                 << row << "," << column;
     }
 }
@@ -113,10 +113,10 @@ TEST_F(ExcelXlsRecordsTest, SharedStringsGoOnInContinueRecords)
     const auto labelSst = [](quint16 row, quint32 index) { return Record(0x00FD, Cell(row, 0).U32(index)); };
     const TRangeValue range = FirstSheet(
         Dimensions(4, 1) + labelSst(0, 1) + labelSst(1, 0) + labelSst(2, 1) + labelSst(3, 2), sst);
-    EXPECT_EQ(range.Cell(1, 1).ToText(), QStringLiteral("cdé€"));
-    EXPECT_EQ(range.Cell(2, 1).ToText(), QStringLiteral("ab"));
-    EXPECT_EQ(range.Cell(3, 1).ToText(), QStringLiteral("cdé€"));
-    EXPECT_EQ(range.Cell(4, 1).ToText(), QStringLiteral("xyz"));
+    EXPECT_EQ(range.Cell(1, 1).ToText(), std::string("cdé€"));
+    EXPECT_EQ(range.Cell(2, 1).ToText(), std::string("ab"));
+    EXPECT_EQ(range.Cell(3, 1).ToText(), std::string("cdé€"));
+    EXPECT_EQ(range.Cell(4, 1).ToText(), std::string("xyz"));
 }
 
 // A workbook stream shorter than 4096 bytes lies in the mini stream, here after the summary
@@ -134,7 +134,7 @@ TEST_F(ExcelXlsRecordsTest, ReadsTheWorkbookStreamFromTheMiniStreamOrRegularSect
                 {QStringLiteral("Workbook"), padded}}));
         try {
             const TRangeValue range = OpenWorkbook(Path())->Worksheets().Item(1).UsedRangeValue();
-            EXPECT_EQ(range.Cell(1, 2).ToText(), QStringLiteral("text")) << size << " bytes";
+            EXPECT_EQ(range.Cell(1, 2).ToText(), std::string("text")) << size << " bytes";
         } catch (const Exception& e) {
             ADD_FAILURE() << size << " bytes: " << e.what();
         }
@@ -148,11 +148,11 @@ TEST_F(ExcelXlsRecordsTest, UsedRangeFromFirstCellToDeclaredEnd)
     const TRangeValue declared = FirstSheet(Dimensions(10, 5) + Number(2, 1, 1));
     EXPECT_EQ(declared.RowCount(), 8);
     EXPECT_EQ(declared.ColumnCount(), 4);
-    EXPECT_EQ(declared.Cell(1, 1).ToText(), QStringLiteral("1"));
+    EXPECT_EQ(declared.Cell(1, 1).ToText(), std::string("1"));
     const TRangeValue beyond = FirstSheet(Dimensions(2, 2) + Number(1, 1, 1) + Number(6, 3, 2));
     EXPECT_EQ(beyond.RowCount(), 6);
     EXPECT_EQ(beyond.ColumnCount(), 3);
-    EXPECT_EQ(beyond.Cell(6, 3).ToText(), QStringLiteral("2"));
+    EXPECT_EQ(beyond.Cell(6, 3).ToText(), std::string("2"));
     EXPECT_FALSE(FirstSheet(Dimensions(0, 0)).IsArray());
 }
 
@@ -162,9 +162,9 @@ TEST_F(ExcelXlsRecordsTest, ListsWorksheetsButNoChartSheets)
     const std::unique_ptr<TWorkbook> workbook = Open(WorkbookStream(
         {}, {{"First", Dimensions(1, 1) + chart + Number(0, 0, 1)}, {"chart:Chart", {}}, {"Second", {}}}));
     ASSERT_EQ(workbook->Worksheets().Count(), 2);
-    EXPECT_EQ(workbook->Worksheets().Item(1).Name(), QStringLiteral("First"));
-    EXPECT_EQ(workbook->Worksheets().Item(2).Name(), QStringLiteral("Second"));
-    EXPECT_EQ(workbook->Worksheets().Item(1).UsedRangeValue().Cell(1, 1).ToText(), QStringLiteral("1"));
+    EXPECT_EQ(workbook->Worksheets().Item(1).Name(), std::string("First"));
+    EXPECT_EQ(workbook->Worksheets().Item(2).Name(), std::string("Second"));
+    EXPECT_EQ(workbook->Worksheets().Item(1).UsedRangeValue().Cell(1, 1).ToText(), std::string("1"));
 }
 
 TEST_F(ExcelXlsRecordsTest, ReadsBiff5TextInItsCodePage)
@@ -174,8 +174,8 @@ TEST_F(ExcelXlsRecordsTest, ReadsBiff5TextInItsCodePage)
     const QByteArray dimensions = Record(0x0200, TBody().U16(0).U16(1).U16(0).U16(1).U16(0));
     const std::unique_ptr<TWorkbook> workbook
         = Open(WorkbookStream(codePage, {{"\xc0", dimensions + label}}, Biff5));
-    EXPECT_EQ(workbook->Worksheets().Item(1).Name(), QStringLiteral("А"));
-    EXPECT_EQ(workbook->Worksheets().Item(1).UsedRangeValue().Cell(1, 1).ToText(), QStringLiteral("При"));
+    EXPECT_EQ(workbook->Worksheets().Item(1).Name(), std::string("А"));
+    EXPECT_EQ(workbook->Worksheets().Item(1).UsedRangeValue().Cell(1, 1).ToText(), std::string("При"));
 }
 
 // Damage is reported with the worksheet (or the globals), the record type and its offset

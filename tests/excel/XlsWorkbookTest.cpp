@@ -53,10 +53,10 @@ TEST_F(ExcelXlsWorkbookTest, ListsTheWorksheetsInOrder)
 {
     TWorkSheets& sheets = FWorkbook->Worksheets();
     ASSERT_EQ(sheets.Count(), 4);
-    EXPECT_EQ(sheets.Item(1).Name(), QStringLiteral("Values"));
-    EXPECT_EQ(sheets.Item(2).Name(), QStringLiteral("Offset"));
-    EXPECT_EQ(sheets.Item(3).Name(), QStringLiteral("Empty"));
-    EXPECT_EQ(sheets.Item(4).Name(), QStringLiteral("Ünïcode one"));
+    EXPECT_EQ(sheets.Item(1).Name(), std::string("Values"));
+    EXPECT_EQ(sheets.Item(2).Name(), std::string("Offset"));
+    EXPECT_EQ(sheets.Item(3).Name(), std::string("Empty"));
+    EXPECT_EQ(sheets.Item(4).Name(), std::string("Ünïcode one"));
 }
 
 // Booleans and errors read as the .xlsx reader gives them; dates as the serial numbers the
@@ -72,7 +72,7 @@ TEST_F(ExcelXlsWorkbookTest, ReadsTheValues)
             {"59", "61"}, {"60", "73110"}, {"2958465", "45366.75"}, {"rich text", ""}};
     for (int row = 1; row <= 12; ++row) {
         for (int column = 1; column <= 2; ++column)
-            EXPECT_EQ(range.Cell(row, column).ToText(), QString::fromUtf8(expected[row - 1][column - 1]))
+            EXPECT_EQ(range.Cell(row, column).ToText(), std::string(expected[row - 1][column - 1]))
                 << row << "," << column;
     }
 }
@@ -82,9 +82,9 @@ TEST_F(ExcelXlsWorkbookTest, UsedRangeStartsAtItsFirstCell)
     const TRangeValue& range = Sheet(2); // C3:E6
     EXPECT_EQ(range.RowCount(), 4);
     EXPECT_EQ(range.ColumnCount(), 3);
-    EXPECT_EQ(range.Cell(1, 1).ToText(), QStringLiteral("top-left"));
+    EXPECT_EQ(range.Cell(1, 1).ToText(), std::string("top-left"));
     EXPECT_TRUE(range.Cell(2, 2).IsEmpty()); // formatted, but blank
-    EXPECT_EQ(range.Cell(4, 3).ToText(), QStringLiteral("bottom-right"));
+    EXPECT_EQ(range.Cell(4, 3).ToText(), std::string("bottom-right"));
 }
 
 TEST_F(ExcelXlsWorkbookTest, EmptyAndOneCellSheetsAreSingleValues)
@@ -92,15 +92,15 @@ TEST_F(ExcelXlsWorkbookTest, EmptyAndOneCellSheetsAreSingleValues)
     EXPECT_FALSE(Sheet(3).IsArray());
     EXPECT_TRUE(Sheet(3).Cell(1, 1).IsEmpty());
     EXPECT_FALSE(Sheet(4).IsArray());
-    EXPECT_EQ(Sheet(4).Cell(1, 1).ToText(), QStringLiteral("only"));
+    EXPECT_EQ(Sheet(4).Cell(1, 1).ToText(), std::string("only"));
 }
 
 TEST_F(ExcelXlsWorkbookTest, DatesOfThe1904SystemKeepTheirNumbers)
 {
     const std::unique_ptr<TWorkbook> workbook = OpenWorkbook(FixturePath("dates1904.xls"));
     const TRangeValue& range = workbook->Worksheets().Item(1).UsedRangeValue();
-    EXPECT_EQ(range.Cell(1, 1).ToText(), QStringLiteral("43904")); // 2024-03-15
-    EXPECT_EQ(range.Cell(1, 2).ToText(), QStringLiteral("1.5")); // 1904-01-02 12:00
+    EXPECT_EQ(range.Cell(1, 1).ToText(), std::string("43904")); // 2024-03-15
+    EXPECT_EQ(range.Cell(1, 2).ToText(), std::string("1.5")); // 1904-01-02 12:00
 }
 
 // Each sheet declares all 65536 x 256 cells of the format but holds one: the range reaches
@@ -111,7 +111,7 @@ TEST_F(ExcelXlsWorkbookTest, HugeDeclaredSheetsCostOnlyTheirCells)
     const TRangeValue& range = workbook->Worksheets().Item(4).UsedRangeValue();
     EXPECT_EQ(range.RowCount(), 65536);
     EXPECT_EQ(range.ColumnCount(), 256);
-    EXPECT_EQ(range.Cell(1, 1).ToText(), QStringLiteral("a"));
+    EXPECT_EQ(range.Cell(1, 1).ToText(), std::string("a"));
     EXPECT_EQ(range.RowsWithValues(), std::vector<int> {1});
 }
 
@@ -120,8 +120,8 @@ TEST_F(ExcelXlsWorkbookTest, FarDatesKeepTheirNumbers)
     const std::unique_ptr<TWorkbook> workbook = OpenWorkbook(FixturePath("far_dates.xls"));
     const TRangeValue& range = workbook->Worksheets().Item(1).UsedRangeValue();
     ASSERT_EQ(range.RowCount(), 1000);
-    EXPECT_EQ(range.Cell(1, 1).ToText(), QStringLiteral("2958465"));
-    EXPECT_EQ(range.Cell(1000, 1).ToText(), QStringLiteral("2958465"));
+    EXPECT_EQ(range.Cell(1, 1).ToText(), std::string("2958465"));
+    EXPECT_EQ(range.Cell(1000, 1).ToText(), std::string("2958465"));
 }
 
 TEST_F(ExcelXlsWorkbookTest, DamagedFilesFailClearly)

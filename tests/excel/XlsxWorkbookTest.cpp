@@ -81,10 +81,10 @@ TEST_F(ExcelXlsxWorkbookTest, ListsTheWorksheetsInOrderWithoutChartSheets)
     const std::unique_ptr<TWorkbook> workbook = OpenWorkbook(Path("office.xlsx"));
     TWorkSheets& sheets = workbook->Worksheets();
     ASSERT_EQ(sheets.Count(), 4);
-    EXPECT_EQ(sheets.Item(1).Name(), QStringLiteral("Abstract"));
-    EXPECT_EQ(sheets.Item(2).Name(), QStringLiteral("Electricity (AC)"));
-    EXPECT_EQ(sheets.Item(3).Name(), QStringLiteral("Empty"));
-    EXPECT_EQ(sheets.Item(4).Name(), QStringLiteral("One"));
+    EXPECT_EQ(sheets.Item(1).Name(), std::string("Abstract"));
+    EXPECT_EQ(sheets.Item(2).Name(), std::string("Electricity (AC)"));
+    EXPECT_EQ(sheets.Item(3).Name(), std::string("Empty"));
+    EXPECT_EQ(sheets.Item(4).Name(), std::string("One"));
     EXPECT_TRUE(RaisesMessage([&] { sheets.Item(0); }, u"There is no worksheet 0 (the workbook has 4)"));
     EXPECT_TRUE(RaisesMessage([&] { sheets.Item(5); }, u"There is no worksheet 5 (the workbook has 4)"));
 }
@@ -101,7 +101,7 @@ TEST_F(ExcelXlsxWorkbookTest, ReadsTheValuesOfAnOfficeWorkbook)
         {"rich text", "AB"}, {"2", ""}}; // the writer keeps 16 digits
     for (int row = 1; row <= 8; ++row) {
         for (int column = 1; column <= 2; ++column)
-            EXPECT_EQ(range.Cell(row, column).ToText(), QString::fromUtf8(expected[row - 1][column - 1]))
+            EXPECT_EQ(range.Cell(row, column).ToText(), std::string(expected[row - 1][column - 1]))
                 << row << "," << column;
     }
 }
@@ -113,9 +113,9 @@ TEST_F(ExcelXlsxWorkbookTest, UsedRangeStartsAtItsFirstCell)
     const TRangeValue& range = workbook->Worksheets().Item(2).UsedRangeValue(); // C3:E6
     EXPECT_EQ(range.RowCount(), 4);
     EXPECT_EQ(range.ColumnCount(), 3);
-    EXPECT_EQ(range.Cell(1, 1).ToText(), QStringLiteral("top-left"));
+    EXPECT_EQ(range.Cell(1, 1).ToText(), std::string("top-left"));
     EXPECT_TRUE(range.Cell(2, 2).IsEmpty()); // formatted, but blank
-    EXPECT_EQ(range.Cell(4, 3).ToText(), QStringLiteral("bottom-right"));
+    EXPECT_EQ(range.Cell(4, 3).ToText(), std::string("bottom-right"));
 }
 
 TEST_F(ExcelXlsxWorkbookTest, EmptyAndOneCellSheetsAreSingleValues)
@@ -127,7 +127,7 @@ TEST_F(ExcelXlsxWorkbookTest, EmptyAndOneCellSheetsAreSingleValues)
     EXPECT_TRUE(empty.Cell(1, 1).IsEmpty());
     const TRangeValue& one = workbook->Worksheets().Item(4).UsedRangeValue();
     EXPECT_FALSE(one.IsArray());
-    EXPECT_EQ(one.Cell(1, 1).ToText(), QStringLiteral("only"));
+    EXPECT_EQ(one.Cell(1, 1).ToText(), std::string("only"));
 }
 
 TEST_F(ExcelXlsxWorkbookTest, ReadsInlineStringsOfAStreamingWriter)
@@ -142,9 +142,9 @@ TEST_F(ExcelXlsxWorkbookTest, ReadsInlineStringsOfAStreamingWriter)
 
     const std::unique_ptr<TWorkbook> opened = OpenWorkbook(Path("inline.xlsx"));
     const TRangeValue& range = opened->Worksheets().Item(1).UsedRangeValue();
-    EXPECT_EQ(range.Cell(1, 1).ToText(), QStringLiteral("first"));
-    EXPECT_EQ(range.Cell(1, 2).ToText(), QStringLiteral("7"));
-    EXPECT_EQ(range.Cell(2, 2).ToText(), QStringLiteral("a < b & c"));
+    EXPECT_EQ(range.Cell(1, 1).ToText(), std::string("first"));
+    EXPECT_EQ(range.Cell(1, 2).ToText(), std::string("7"));
+    EXPECT_EQ(range.Cell(2, 2).ToText(), std::string("a < b & c"));
 }
 
 // ---- sheets written by hand ----
@@ -184,7 +184,7 @@ TEST_P(ExcelXlsxSheetTest, ReadsTheSheet)
     EXPECT_EQ(range.ColumnCount(), c.ColumnCount);
     std::vector<int> rows;
     for (const TCellText& cell : c.Cells) {
-        EXPECT_EQ(range.Cell(cell.Row, cell.Column).ToText(), QString::fromUtf8(cell.Text))
+        EXPECT_EQ(range.Cell(cell.Row, cell.Column).ToText(), std::string(cell.Text))
             << cell.Row << "," << cell.Column;
         if (rows.empty() || rows.back() != cell.Row)
             rows.push_back(cell.Row);
@@ -274,10 +274,10 @@ TEST_F(ExcelXlsxWorkbookTest, LargeSheetReadsAcrossParsePieces)
     ASSERT_EQ(range.ColumnCount(), 2);
     ASSERT_EQ(range.RowsWithValues().size(), static_cast<size_t>(rows));
     for (int row = 1; row <= rows; row += 997) {
-        EXPECT_EQ(range.Cell(row, 1).ToText(), QString::number(row));
-        EXPECT_EQ(range.Cell(row, 2).ToText(), QStringLiteral("r%1").arg(row));
+        EXPECT_EQ(range.Cell(row, 1).ToText(), std::to_string(row));
+        EXPECT_EQ(range.Cell(row, 2).ToText(), "r" + std::to_string(row));
     }
-    EXPECT_EQ(range.Cell(rows, 2).ToText(), QStringLiteral("r%1").arg(rows));
+    EXPECT_EQ(range.Cell(rows, 2).ToText(), "r" + std::to_string(rows));
 }
 
 TEST_F(ExcelXlsxWorkbookTest, ReadsPartsStoredAsUtf16)
@@ -288,7 +288,7 @@ TEST_F(ExcelXlsxWorkbookTest, ReadsPartsStoredAsUtf16)
     std::string utf16("\xFF\xFE", 2);
     utf16.append(reinterpret_cast<const char*>(sheet.utf16()), static_cast<size_t>(sheet.size()) * 2);
     const std::unique_ptr<TWorkbook> workbook = OpenSheet(utf16);
-    EXPECT_EQ(workbook->Worksheets().Item(1).UsedRangeValue().Cell(1, 1).ToText(), QStringLiteral("Wärme"));
+    EXPECT_EQ(workbook->Worksheets().Item(1).UsedRangeValue().Cell(1, 1).ToText(), std::string("Wärme"));
 }
 
 TEST_F(ExcelXlsxWorkbookTest, ResolvesAbsoluteAndRelativeTargets)
@@ -303,8 +303,8 @@ TEST_F(ExcelXlsxWorkbookTest, ResolvesAbsoluteAndRelativeTargets)
     }
     WriteZip(Path("targets.xlsx"), entries);
     const std::unique_ptr<TWorkbook> workbook = OpenWorkbook(Path("targets.xlsx"));
-    EXPECT_EQ(workbook->Worksheets().Item(1).UsedRangeValue().Cell(1, 1).ToText(), QStringLiteral("1"));
-    EXPECT_EQ(workbook->Worksheets().Item(2).UsedRangeValue().Cell(1, 1).ToText(), QStringLiteral("2"));
+    EXPECT_EQ(workbook->Worksheets().Item(1).UsedRangeValue().Cell(1, 1).ToText(), std::string("1"));
+    EXPECT_EQ(workbook->Worksheets().Item(2).UsedRangeValue().Cell(1, 1).ToText(), std::string("2"));
 }
 
 // ---- sheets that cannot be read ----

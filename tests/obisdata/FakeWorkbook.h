@@ -23,10 +23,10 @@ public:
         for (int r = 0; r < rows.size(); ++r) {
             for (int c = 0; c < rows[r].size(); ++c) {
                 if (!rows[r][c].isEmpty())
-                    range.SetCell(r + 1, c + 1, TCell::Text(rows[r][c]));
+                    range.SetCell(r + 1, c + 1, TCell::Text(rows[r][c].toStdString()));
             }
         }
-        FSheets.Add(std::make_unique<TRangeWorkSheet>(QString::fromUtf8(name), std::move(range)));
+        FSheets.Add(std::make_unique<TRangeWorkSheet>(name, std::move(range)));
         return *this;
     }
 
