@@ -6,9 +6,11 @@
 #   scripts/windows-test.sh        build in build-windows/ (or $KESTRUNE_WINDOWS_BUILD_DIR) and test
 #
 # Wine gets a prefix of its own in the build folder (the first start creates it, some seconds) and
-# says nothing of its own (WINEDEBUG=-all); its server stays up until the tests are done. The compiler's output is shown only when the build fails.
+# says nothing of its own (WINEDEBUG=-all); its server stays up until the tests are done. The
+# compiler's output is shown only when the build fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh
 build_dir="${KESTRUNE_WINDOWS_BUILD_DIR:-build-windows}"
 mkdir -p "$build_dir"
 export WINEPREFIX="$PWD/$build_dir/wine-prefix"
