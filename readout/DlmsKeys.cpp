@@ -1,14 +1,14 @@
 #include "readout/DlmsKeys.h"
 
-#include <openssl/crypto.h>
+#include "readout/Gcm.h"
 
 namespace {
 
 void Erase(TDlmsKeys& keys)
 {
-    OPENSSL_cleanse(keys.Encryption.data(), keys.Encryption.size());
+    EraseKey(keys.Encryption);
     if (keys.Authentication)
-        OPENSSL_cleanse(keys.Authentication->data(), keys.Authentication->size());
+        EraseKey(*keys.Authentication);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package Kestrune needs to build, test, benchmark, fuzz and package.
+# Installs every Debian package Kestrune needs to build, test, benchmark, fuzz and package, and to
+# cross-build for Windows and test there under Wine.
 # Idempotent: when everything is present it installs nothing and prints nothing.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libzip-dev libpugixml-dev libxlsxwriter-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
+  g++-mingw-w64-x86-64 wine wine64
   xvfb openbox wmctrl xdotool fp-utils fonts-dejavu-core
   x11-apps netpbm
   python3 python3-xlwt

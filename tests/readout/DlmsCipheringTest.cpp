@@ -66,6 +66,73 @@ TEST(Gcm, DecryptsThePublishedTestVectors)
     EXPECT_FALSE(Decrypt(key, iv, otherAdditional, cipher, tag));
 }
 
+// Enciphering gives the published ciphertexts and tags: the writers of the test frames rely on it.
+TEST(Gcm, EncryptsThePublishedTestVectors)
+{
+    const TGcmSealed zeros = GcmEncrypt(TAesKey {}, TBytes(12), {}, TBytes(16));
+    EXPECT_EQ(zeros.Ciphertext, FromHex("0388dace60b6a392f328c2b971b2fe78"));
+    EXPECT_EQ(zeros.Tag, FromHex("ab6e47d42cec13bdf53a67b21257bddf"));
+    const TGcmSealed nothing = GcmEncrypt(TAesKey {}, TBytes(12), {}, {});
+    EXPECT_EQ(nothing.Ciphertext, TBytes {});
+    EXPECT_EQ(nothing.Tag, FromHex("58e2fccefa7e3061367f1d57a4e7455a"));
+}
+
+// A tag that does not hold is refused however little there is to decipher: with no ciphertext
+// (an APDU authenticated only) the platform's library must still check the tag, full or cut to
+// DLMS's 12 bytes.
+TEST(Gcm, RefusesATagThatDoesNotHold)
+{
+    const TAesKey key = KeyFromHex("feffe9928665731c6d6a8f9467308308");
+    const TBytes iv = FromHex("cafebabefacedbaddecaf888");
+    const TBytes additional = FromHex("feedfacedeadbeeffeedfacedeadbeefabaddad2");
+    const TGcmSealed sealed = GcmEncrypt(key, iv, additional, FromHex("d9313225f88406e5a55909c5aff5269a"));
+    const TGcmSealed signedOnly = GcmEncrypt(key, iv, additional, {});
+    for (const std::size_t tagSize : {16, 12}) {
+        for (const TGcmSealed& case_ : {sealed, signedOnly}) {
+            const TBytes tag(case_.Tag.begin(), case_.Tag.begin() + static_cast<std::ptrdiff_t>(tagSize));
+            SCOPED_TRACE(
+                testing::Message() << tagSize << "-byte tag, " << case_.Ciphertext.size() << " bytes");
+            EXPECT_TRUE(Decrypt(key, iv, additional, case_.Ciphertext, tag));
+            for (const std::size_t changed : {std::size_t {0}, tagSize - 1}) {
+                TBytes otherTag = tag;
+                otherTag[changed] ^= 0x80;
+                EXPECT_FALSE(Decrypt(key, iv, additional, case_.Ciphertext, otherTag));
+            }
+            EXPECT_FALSE(Decrypt(key, iv, {}, case_.Ciphertext, tag));
+            if (!case_.Ciphertext.empty()) {
+                TBytes otherCipher = case_.Ciphertext;
+                otherCipher.back() ^= 1;
+                EXPECT_FALSE(Decrypt(key, iv, additional, otherCipher, tag));
+            }
+        }
+    }
+}
+
+// GCM's counter mode alone deciphers what GCM enciphered, over whole and partial blocks.
+TEST(Gcm, DecryptsWithoutTheTagWhatWasEnciphered)
+{
+    const TAesKey key = KeyFromHex("000102030405060708090A0B0C0D0E0F");
+    const TBytes iv = FromHex("4D4D4D0000BC614E01234567");
+    for (const std::size_t size : {0, 1, 15, 16, 17, 1000}) {
+        TBytes plain(size);
+        for (std::size_t at = 0; at < size; ++at)
+            plain[at] = static_cast<std::uint8_t>(at * 7 + 3);
+        EXPECT_EQ(GcmDecryptUnchecked(key, iv, GcmEncrypt(key, iv, {}, plain).Ciphertext), plain) << size;
+    }
+}
+
+TEST(Gcm, RefusesAnIvOrTagOfAnotherLength)
+{
+    const TGcmSealed sealed = GcmEncrypt(TAesKey {}, TBytes(12), {}, TBytes(16));
+    EXPECT_THROW(GcmDecrypt(TAesKey {}, TBytes(12), {}, sealed.Ciphertext,
+                     TBytes(sealed.Tag.begin(), sealed.Tag.begin() + 8)),
+        std::invalid_argument);
+    EXPECT_THROW(
+        GcmDecrypt(TAesKey {}, TBytes(12), {}, sealed.Ciphertext, TBytes(17)), std::invalid_argument);
+    EXPECT_THROW(GcmDecryptUnchecked(TAesKey {}, TBytes(8), sealed.Ciphertext), std::invalid_argument);
+    EXPECT_THROW(GcmEncrypt(TAesKey {}, TBytes(16), {}, TBytes(16)), std::invalid_argument);
+}
+
 // The example of the DLMS UA's Green Book: security control 30, system title 4D4D4D0000BC614E,
 // frame counter 01234567, additional data the security control byte and the authentication key.
 TEST(Gcm, DecryptsTheDlmsExample)

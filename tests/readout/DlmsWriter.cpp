@@ -1,12 +1,9 @@
 #include "DlmsWriter.h"
 
 #include "readout/Crc.h"
-
-#include <openssl/evp.h>
+#include "readout/Gcm.h"
 
 #include <bit>
-#include <memory>
-#include <stdexcept>
 
 namespace dlms {
 
@@ -33,37 +30,6 @@ TBytes WithLength(std::uint8_t tag, const TBytes& content)
 TBytes Counted(std::uint8_t tag, const std::vector<TBytes>& items)
 {
     return Concatenated({{tag}, Length(items.size()), Concatenated(items)});
-}
-
-void Require(int result)
-{
-    if (result != 1)
-        throw std::runtime_error("AES-GCM encryption failed");
-}
-
-// AES-128-GCM encryption by the crypto library; the tag is the full 16 bytes.
-TBytes Encrypt(
-    const TKey& key, const TBytes& iv, const TBytes& additionalData, const TBytes& plain, TBytes& tag)
-{
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(
-        EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    Require(EVP_EncryptInit_ex(context.get(), EVP_aes_128_gcm(), nullptr, nullptr, nullptr));
-    Require(EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(iv.size()), nullptr));
-    Require(EVP_EncryptInit_ex(context.get(), nullptr, nullptr, key.data(), iv.data()));
-    int written = 0;
-    if (!additionalData.empty())
-        Require(EVP_EncryptUpdate(context.get(), nullptr, &written, additionalData.data(),
-            static_cast<int>(additionalData.size())));
-    TBytes cipher(plain.size() + 16);
-    if (!plain.empty())
-        Require(EVP_EncryptUpdate(
-            context.get(), cipher.data(), &written, plain.data(), static_cast<int>(plain.size())));
-    int end = 0;
-    Require(EVP_EncryptFinal_ex(context.get(), cipher.data() + written, &end));
-    cipher.resize(static_cast<std::size_t>(written + end));
-    tag.resize(16);
-    Require(EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, 16, tag.data()));
-    return cipher;
 }
 
 } // namespace
@@ -224,12 +190,11 @@ TBytes Ciphered(const TBytes& plain, std::uint8_t securityControl, const TTitle&
         = Concatenated({{securityControl}, TBytes(authenticationKey.begin(), authenticationKey.end())});
     if (!encrypted)
         additional = Concatenated({additional, plain});
-    TBytes tag;
-    const TBytes cipher = Encrypt(encryptionKey, iv, additional, encrypted ? plain : TBytes {}, tag);
-    TBytes content
-        = Concatenated({{securityControl}, BigEndian(frameCounter, 4), encrypted ? cipher : plain});
+    const TGcmSealed sealed = GcmEncrypt(encryptionKey, iv, additional, encrypted ? plain : TBytes {});
+    TBytes content = Concatenated(
+        {{securityControl}, BigEndian(frameCounter, 4), encrypted ? sealed.Ciphertext : plain});
     if (authenticated)
-        content.insert(content.end(), tag.begin(), tag.begin() + 12);
+        content.insert(content.end(), sealed.Tag.begin(), sealed.Tag.begin() + 12);
     return Concatenated({{0xDB, 0x08}, TBytes(title.begin(), title.end()), Length(content.size()), content});
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // DLMS pushes written in the tests from the documented layouts: A-XDR data, data-notifications,
-// ciphered APDUs (enciphered with the crypto library's AES-GCM), block transfers, and the frames
+// ciphered APDUs (enciphered by readout/Gcm.h, the platform's AES-GCM), block transfers, and the frames
 // around them: HDLC, M-Bus long frames, the wrapper header.
 
 #include <array>
