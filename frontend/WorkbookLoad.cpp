@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -31,12 +32,12 @@ void LogHeader(TWorkSheets& worksheets, const TLogProc& AddLogLine)
 }
 
 // The names of the workbook's worksheets, quoted, in workbook order: "Title", "Notes".
-QString WorksheetNames(TWorkSheets& worksheets)
+std::string WorksheetNames(TWorkSheets& worksheets)
 {
-    QStringList names;
+    std::string names;
     for (int index = 1; index <= worksheets.Count(); ++index)
-        names.append(u'"' + worksheets.Item(index).Name() + u'"');
-    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+        names += (index > 1 ? ", \"" : "\"") + worksheets.Item(index).Name() + '"';
+    return names.empty() ? "none" : names;
 }
 
 // Why an import that went through gave no definition: the import reads a worksheet only for
@@ -47,7 +48,7 @@ QString NoDefinitionProblem(const QString& fileName, const TOBISData& imported, 
         [](const std::unique_ptr<TOBISMediaData>& mediaData) { return mediaData != nullptr; });
     const QString why = knownWorksheetRead
         ? QStringLiteral("its worksheets of a known media hold no definition line")
-        : QStringLiteral("no worksheet of a known media: found ") + WorksheetNames(worksheets);
+        : QString::fromStdString("no worksheet of a known media: found " + WorksheetNames(worksheets));
     return QStringLiteral("Workbook \"%1\" holds no definition: %2").arg(fileName, why);
 }
 
