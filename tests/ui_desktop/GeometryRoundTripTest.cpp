@@ -161,14 +161,20 @@ TEST_F(WindowPlacement, AScaledStartWithAStoredSizeLargerThanTheScreenStaysOnIt)
     settings.write("[FormMain]\nWindowState=0\nTop=300\nLeft=500\nWidth=1800\nHeight=1400\n");
     settings.close();
     Environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    const QRect screen(0, 0, 1280, 1024);
     QRect framed;
     StartAndClose([&](const QString& id) {
-        framed = FramedWindow(
-            [this](const QString& program, const QStringList& arguments) { return Run(program, arguments); },
-            id);
+        // Judged as a user sees it: once the window has settled on the screen, or with the last
+        // geometry it had when the time is up.
+        WaitFor([&] {
+            framed = FramedWindow([this](const QString& program,
+                                      const QStringList& arguments) { return Run(program, arguments); },
+                id);
+            return framed.isValid() && screen.contains(framed);
+        });
     });
     ASSERT_TRUE(framed.isValid()) << "xwininfo or xprop gave no geometry";
-    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(framed))
+    EXPECT_TRUE(screen.contains(framed))
         << framed.x() << ',' << framed.y() << ' ' << framed.width() << 'x' << framed.height();
 }
 
