@@ -2,6 +2,7 @@
 
 #include "obisdata/CodeNotation.h"
 #include "readout/ByteText.h"
+#include "readout/DlmsCiphering.h"
 
 #include <algorithm>
 
@@ -31,9 +32,6 @@ bool IsTextLine(const TReadoutEntry& entry)
 {
     return entry.Line != 0;
 }
-
-// How the readers begin the problem of a ciphered frame for which no key was given.
-constexpr std::string_view KeyNeededMessage = "key needed";
 
 // The notes of an entry end with its checks and then its problems (see EntryNotes): the checks
 // that do not hold and every problem are fault lines, the last lines of the entry's block.
@@ -127,7 +125,7 @@ TFaultCause FaultCause(const TProblem& problem)
         return TFaultCause::NoReadout;
     if (problem.Kind != TProblemKind::Key)
         return TFaultCause::Damaged;
-    return problem.Message.starts_with(KeyNeededMessage) ? TFaultCause::KeyNeeded : TFaultCause::KeysDoNotFit;
+    return problem.Message.starts_with(KeyNeededProblem) ? TFaultCause::KeyNeeded : TFaultCause::KeysDoNotFit;
 }
 
 bool IsFaulty(const TReadoutEntry& entry)

@@ -123,7 +123,8 @@ TDeciphering Decipher(const TCipheredApdu& header, TBytes apdu, const TDlmsKeys*
         return result;
     }
     if (!keys) {
-        result.KeyProblem = "key needed: no key was given for system title " + HexOctets(header.SystemTitle);
+        result.KeyProblem = std::string(KeyNeededProblem) + ": no key was given for system title "
+            + HexOctets(header.SystemTitle);
         return result;
     }
     const std::vector<std::uint8_t> iv = InitialisationVector(header);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Ciphered APDUs, general-glo-ciphering (tag DB, global keys) and general-ded-ciphering (DC,
@@ -48,6 +49,10 @@ struct TDeciphering
     std::vector<std::string> Notes; // whether the tag was checked
     std::optional<std::string> KeyProblem; // a key needed, or keys that do not fit
 };
+
+// How the key problem of a ciphered APDU for which no key was given begins; a problem of keys
+// that do not fit begins otherwise.
+inline constexpr std::string_view KeyNeededProblem = "key needed";
 
 // keys is null when the user has none for this meter. Content that is only authenticated is
 // plain already; its tag is checked when the authentication key is there.
