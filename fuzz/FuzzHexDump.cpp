@@ -37,9 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         FuzzRequire(!bytes->empty() && bytes->size() <= size, "a line spells at most one byte a character");
         FuzzRequire(HexDumpLine(HexOctets(*bytes)) == bytes, "spaced octets read back to the same bytes");
     }
-    FuzzRequire(!IsDumpEndOffset(line) || DumpLineOffset(line).has_value(), "an offset alone has its value");
-    FuzzRequire(!offsetColumn || DumpLineOffset(line).has_value(), "a line's offset column has its value");
-    IsRepeatedLinesMark(line);
+    IsDumpEndOffset(line);
     if (const std::optional<std::vector<std::uint8_t>> bytes = Base64Line(line)) {
         FuzzRequire(
             !bytes->empty() && bytes->size() * 4 <= size * 3, "base64 spells three bytes in four characters");

@@ -377,22 +377,6 @@ bool IsDumpEndOffset(std::string_view line)
     return text.size() >= ShortestOffset - 1 && text.size() <= LongestOffset && AllHexDigits(text);
 }
 
-std::optional<std::size_t> DumpLineOffset(std::string_view line)
-{
-    const std::string_view text = AfterPrefix(Trimmed(line));
-    if (!OffsetColumnEnd(text) && !IsDumpEndOffset(text))
-        return std::nullopt;
-    std::size_t offset = 0;
-    for (const char digit : text.substr(0, text.find_first_of(" \t:")))
-        offset = offset * 16 + static_cast<std::size_t>(HexDigitValue(digit));
-    return offset;
-}
-
-bool IsRepeatedLinesMark(std::string_view line)
-{
-    return Trimmed(line) == "*";
-}
-
 std::optional<std::vector<std::uint8_t>> Base64Line(std::string_view line)
 {
     if (std::optional<TOctets> bytes = DecodedBase64(AfterPrefix(Trimmed(line))))

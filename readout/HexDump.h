@@ -27,12 +27,6 @@ std::optional<std::vector<std::uint8_t>> HexDumpLine(std::string_view line, bool
 // Whether the line is an offset alone, as xxd's and od's last line gives the length of the dump.
 bool IsDumpEndOffset(std::string_view line);
 
-// The offset a dump line begins with, or that an offset alone gives (see IsDumpEndOffset).
-std::optional<std::size_t> DumpLineOffset(std::string_view line);
-
-// Whether the line is the "*" with which hexdump -C and od stand for lines equal to the one before.
-bool IsRepeatedLinesMark(std::string_view line);
-
 // The bytes of a line of base64 (RFC 4648, padded or not), alone after a prefix as above or as a
 // JSON string: {"data":"fqAeQQiDE..."}. Lines of fewer than 8 characters or of hexadecimal digits
 // alone are no base64.

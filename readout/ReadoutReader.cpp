@@ -11,7 +11,6 @@
 #include "readout/WrapperFormat.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -166,31 +165,19 @@ void TReadoutReader::ReadLine(std::string_view line, std::string_view lineEnd, s
         return;
     }
     FOffsetDump = false;
-    FLastDumpLine.Repeated = false;
     FSink(FText.ReadLine(line, lineEnd, offset));
 }
 
 // Whether the line is bytes pasted as text, fed to the frames.
 bool TReadoutReader::ReadPastedBytes(std::string_view line)
 {
-    if (FOffsetDump && IsRepeatedLinesMark(line)) {
-        FLastDumpLine.Repeated = true;
+    if (FOffsetDump && IsDumpEndOffset(line))
         return true;
-    }
-    if (FOffsetDump && IsDumpEndOffset(line)) {
-        FeedRepeatedDumpLines(DumpLineOffset(line));
-        return true;
-    }
     const bool goesOn = FHex && FHex->HoldsPartOfFrame();
     bool offsetColumn = false;
     if (const std::optional<std::vector<std::uint8_t>> bytes = HexDumpLine(line, &offsetColumn)) {
         if (bytes->size() >= FewestOctetsOfADump || offsetColumn || goesOn
             || HexFrames().MayBeginFrame(*bytes)) {
-            if (offsetColumn) {
-                const std::optional<std::size_t> offset = DumpLineOffset(line);
-                FeedRepeatedDumpLines(offset);
-                FLastDumpLine = {offset.value_or(0), *bytes};
-            }
             FOffsetDump = offsetColumn;
             HexFrames().Feed(*bytes);
             return true;
@@ -203,23 +190,6 @@ bool TReadoutReader::ReadPastedBytes(std::string_view line)
         }
     }
     return false;
-}
-
-// A "*" between two lines of a dump stands for as many copies of the line before it as fill the
-// gap up to the next line's offset. A gap that copies cannot fill exactly is left open: the frame
-// then lacks those bytes, and its checks say so.
-void TReadoutReader::FeedRepeatedDumpLines(std::optional<std::size_t> nextOffset)
-{
-    constexpr std::size_t LongestGap = 1 << 20;
-    if (!std::exchange(FLastDumpLine.Repeated, false) || !nextOffset)
-        return;
-    const std::vector<std::uint8_t>& line = FLastDumpLine.Bytes;
-    const std::size_t gapBegin = FLastDumpLine.Offset + line.size();
-    if (line.empty() || *nextOffset <= gapBegin || *nextOffset - gapBegin > LongestGap
-        || (*nextOffset - gapBegin) % line.size() != 0)
-        return;
-    for (std::size_t at = gapBegin; at < *nextOffset; at += line.size())
-        HexFrames().Feed(line);
 }
 
 TBinaryScanner& TReadoutReader::HexFrames()

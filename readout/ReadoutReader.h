@@ -5,9 +5,7 @@
 #include "readout/TextReadout.h"
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 struct TReadoutOptions
 {
@@ -45,7 +43,6 @@ private:
     void ReadLines(bool final);
     void ReadLine(std::string_view line, std::string_view lineEnd, std::size_t offset);
     bool ReadPastedBytes(std::string_view line);
-    void FeedRepeatedDumpLines(std::optional<std::size_t> nextOffset);
     TBinaryScanner& HexFrames();
     void Pass(TReadoutEntry entry);
     void SayWhatWasNotFound();
@@ -59,13 +56,6 @@ private:
     std::unique_ptr<TBinaryScanner> FBinary; // a binary capture
     std::unique_ptr<TBinaryScanner> FHex; // the bytes hexadecimal lines spell
     bool FOffsetDump = false; // the last line of bytes began with an offset
-    // The last line of a dump with offsets, and whether a "*" stood for copies of it after it.
-    struct TDumpLine
-    {
-        std::size_t Offset = 0;
-        std::vector<std::uint8_t> Bytes;
-        bool Repeated = false;
-    } FLastDumpLine;
     std::size_t FInputSize = 0;
     bool FFoundReadout = false;
     bool FUsedKeys = false;

@@ -52,28 +52,6 @@ std::string Lines(const Bytes& bytes, std::size_t perLine,
     return text;
 }
 
-// The same, with each run of lines equal to the one before them written as one "*", as hexdump -C
-// and od write it.
-std::string FoldedLines(const Bytes& bytes, std::size_t perLine,
-    const std::function<std::string(const Bytes&, std::size_t)>& line)
-{
-    std::string text;
-    Bytes before;
-    bool folding = false;
-    for (std::size_t at = 0; at < bytes.size(); at += perLine) {
-        const Bytes part(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-            bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at + perLine, bytes.size())));
-        const bool repeats = part == before && part.size() == perLine;
-        if (repeats && !folding)
-            text += "*\n";
-        else if (!repeats)
-            text += line(part, at) + "\n";
-        folding = repeats;
-        before = part;
-    }
-    return text;
-}
-
 std::string Joined(
     const Bytes& bytes, const std::string& before, const std::string& between, bool upper = true)
 {
@@ -104,7 +82,7 @@ std::string Xxd(const Bytes& bytes)
 
 std::string HexdumpC(const Bytes& bytes)
 {
-    return FoldedLines(bytes, PerLine,
+    return Lines(bytes, PerLine,
                [](const Bytes& part, std::size_t offset) {
                    std::string octets;
                    for (std::size_t i = 0; i < PerLine; ++i)
@@ -117,7 +95,7 @@ std::string HexdumpC(const Bytes& bytes)
 
 std::string Od(const Bytes& bytes)
 {
-    return FoldedLines(bytes, PerLine,
+    return Lines(bytes, PerLine,
                [](const Bytes& part, std::size_t offset) {
                    return Formatted("%06x", static_cast<unsigned>(offset))
                        + Padded(Joined(part, " ", "", false), 3 * PerLine) + "  >" + AsciiColumn(part) + "<";
@@ -269,15 +247,6 @@ TEST(PastedShapes, OfAnSmlFileGiveItsEntries)
     CheckEveryShape(sml::Push(sml::MeterNumber(1, "KES", 0, 7),
         {{{1, 0, 1, 8, 0, 255}, sml::Unsigned(123456, 4), 30, -1, {}},
             {{1, 0, 16, 7, 0, 255}, sml::Signed(-250, 2), 27, 0, {}}}));
-}
-
-// hexdump -C and od write lines equal to the one before them as one "*": the bytes they stand for
-// are there all the same.
-TEST(PastedShapes, OfAFileWithRepeatedLinesGiveItsEntries)
-{
-    CheckEveryShape(sml::Push(sml::MeterNumber(1, "KES", 0, 7),
-        {{{1, 0, 96, 50, 1, 255}, sml::Octets(Bytes(70, 0x20)), {}, {}, {}},
-            {{1, 0, 1, 8, 0, 255}, sml::Unsigned(123456, 4), 30, -1, {}}}));
 }
 
 TEST(PastedShapes, OfAnHdlcFrameGiveItsEntries)
