@@ -10,12 +10,10 @@
 #include "frontend/ResultDisplay.h"
 #include "frontend/SearchInput.h"
 #include "obisdata/Model.h"
+#include "obisdata/SavedFile.h"
 #include "support/Exception.h"
-#include "support/platform/Files.h"
 
 #include <algorithm>
-
-#include <QBuffer>
 
 namespace {
 
@@ -123,15 +121,8 @@ int RunWords(TOBISData& database, const TCommandLine& commandLine, TConsole& con
 // Writes the database to a new file; a file that could not be written whole is removed.
 int RunSave(TOBISData& database, const TCommandLine& commandLine)
 {
-    QBuffer stream;
-    stream.open(QIODevice::WriteOnly);
-    if (commandLine.Plain)
-        database.SaveToStream(stream);
-    else
-        database.SaveToCipheredStream(stream);
-    const QByteArray& bytes = stream.data();
-    ReplaceFileWhole(commandLine.OutputFile.toStdString(),
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    SaveDatabaseFile(database, commandLine.OutputFile.toStdString(),
+        commandLine.Plain ? TSavedForm::Stream : TSavedForm::CipheredContainer);
     return Success;
 }
 

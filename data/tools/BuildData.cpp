@@ -5,10 +5,9 @@
 #include "data/tools/SampleWorkbook.h"
 #include "data/tools/SheetFiles.h"
 #include "obisdata/Model.h"
+#include "obisdata/SavedFile.h"
 #include "support/Exception.h"
-#include "support/platform/Files.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -51,13 +50,7 @@ void WriteContainer(const QString& fileName, const std::vector<TSheetFile>& shee
     TOBISData database;
     TWorkSheetList worksheets = SheetFileWorkSheets(sheets);
     database.LoadFromExcelDocument([](const QString&) {}, worksheets);
-
-    QBuffer stream;
-    stream.open(QIODevice::WriteOnly);
-    database.SaveToCipheredStream(stream);
-    const QByteArray& bytes = stream.data();
-    ReplaceFileWhole(
-        fileName.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    SaveDatabaseFile(database, fileName.toStdString(), TSavedForm::CipheredContainer);
 }
 
 } // namespace
