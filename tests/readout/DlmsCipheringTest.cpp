@@ -331,17 +331,13 @@ TEST(CipheredApdu, ReadsATelegramItHoldsWithItsCrc)
 // Austrian meters: a ciphered APDU in M-Bus segments, the first of more than 255 bytes.
 TEST(CipheredApdu, ReadsItsSegmentsInMbusFrames)
 {
-    std::vector<TBytes> values;
-    for (std::uint8_t rate = 0; rate < 20; ++rate)
-        values.push_back(
-            Structure({Code({1, 0, 1, 8, rate, 255}), DoubleLongUnsigned(rate), ScalerUnit(-3, Wh)}));
-    const TBytes apdu
-        = Ciphered(Notification(Array(values)), 0x20, MeterTitle, 9, EncryptionKey, AuthenticationKey);
+    const TBytes apdu = Ciphered(
+        Notification(EnergyRegisters(20, -3)), 0x20, MeterTitle, 9, EncryptionKey, AuthenticationKey);
     const std::vector<TBytes> frames = MbusFrames(apdu, 252);
     ASSERT_EQ(frames.size(), 2u);
     const std::vector<TReadoutEntry> entries
         = Read(Concatenated(frames), KeysForAnyMeter(EncryptionKey, std::nullopt));
-    EXPECT_EQ(ValueTexts(entries).size(), values.size());
+    EXPECT_EQ(ValueTexts(entries).size(), 20u);
     EXPECT_EQ(ValueTexts(entries).at(5), "1-0:1.8.5*255 = 0.005 Wh");
     EXPECT_TRUE(HasNoProblems(entries));
 }

@@ -184,11 +184,7 @@ TEST(MbusFrame, JoinsSegmentsAndChecksEachChecksum)
 // Segment numbers run from 0 to 15: an APDU in 16 segments is joined whole.
 TEST(MbusFrame, JoinsAnApduOfSixteenSegments)
 {
-    std::vector<TBytes> values;
-    for (std::uint8_t rate = 0; rate < 40; ++rate)
-        values.push_back(
-            Structure({Code({1, 0, 1, 8, rate, 255}), DoubleLongUnsigned(rate), ScalerUnit(0, Wh)}));
-    const TBytes apdu = Notification(Array(values));
+    const TBytes apdu = Notification(EnergyRegisters(40));
     const std::vector<TBytes> frames = MbusFrames(apdu, (apdu.size() + 15) / 16);
     ASSERT_EQ(frames.size(), 16u);
     ASSERT_EQ(frames.back()[6], 0x1F);
@@ -196,17 +192,13 @@ TEST(MbusFrame, JoinsAnApduOfSixteenSegments)
     EXPECT_TRUE(HasNoProblems(entries));
     EXPECT_TRUE(Contains(Notes(entries, 0), "segment 15, the last"));
     EXPECT_TRUE(Contains(Notes(entries, 1), "joined from 16 segments"));
-    EXPECT_EQ(ValueTexts(entries).size(), values.size());
+    EXPECT_EQ(ValueTexts(entries).size(), 40u);
 }
 
 // One maker's first segment of 257 bytes holds 01 in its L field: its end is found all the same.
 TEST(MbusFrame, FindsTheEndOfASegmentWhoseLengthFieldHoldsItsLowByte)
 {
-    std::vector<TBytes> values;
-    for (std::uint8_t rate = 0; rate < 30; ++rate)
-        values.push_back(
-            Structure({Code({1, 0, 1, 8, rate, 255}), DoubleLongUnsigned(rate), ScalerUnit(0, Wh)}));
-    const TBytes apdu = Notification(Array(values));
+    const TBytes apdu = Notification(EnergyRegisters(30));
     const std::vector<TBytes> frames = MbusFrames(apdu, 252);
     ASSERT_EQ(frames.at(0)[1], 0x01);
     const std::vector<TReadoutEntry> entries = Read(Concatenated(frames));
@@ -215,7 +207,7 @@ TEST(MbusFrame, FindsTheEndOfASegmentWhoseLengthFieldHoldsItsLowByte)
         "its L field holds only the low byte of its length, 257, as one maker sends a first segment"));
     EXPECT_TRUE(AllHold(entries));
     EXPECT_TRUE(HasNoProblems(entries));
-    EXPECT_EQ(ValueTexts(entries).size(), values.size());
+    EXPECT_EQ(ValueTexts(entries).size(), 30u);
 }
 
 TEST(MbusFrame, ASegmentWithoutTheOnesBeforeIsAProblem)

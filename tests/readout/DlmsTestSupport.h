@@ -29,6 +29,16 @@ inline TBytes CodedBody()
         Structure({Code({1, 0, 1, 8, 0, 255}), DoubleLongUnsigned(10049926), ScalerUnit(0, Wh)})});
 }
 
+// A body of count energy registers 1-0:1.8.E (E = 0, 1, ...), each holding E, a big frame's worth.
+inline TBytes EnergyRegisters(std::uint8_t count, std::int8_t scaler = 0)
+{
+    std::vector<TBytes> values;
+    for (std::uint8_t rate = 0; rate < count; ++rate)
+        values.push_back(
+            Structure({Code({1, 0, 1, 8, rate, 255}), DoubleLongUnsigned(rate), ScalerUnit(scaler, Wh)}));
+    return Array(values);
+}
+
 inline const std::vector<std::string> CodedValues {"0-0:1.0.0*255 = 2026-12-13 07:59:40",
     "1-0:1.7.0*255 = 1122 W", "1-0:32.7.0*255 = 230.7 V", "1-0:1.8.0*255 = 10049926 Wh"};
 
