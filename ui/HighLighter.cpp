@@ -14,22 +14,6 @@ THighlighterAttribute MakeAttribute(const char* name, bool bold, std::optional<Q
     return {QStringLiteral("Attr") + text, QStringLiteral("FriendlyAttr") + text, bold, foreground, style};
 }
 
-// The number of UTF-8 bytes of the text, as the result view counts positions.
-int Utf8Length(QStringView text)
-{
-    int length = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            length += 1;
-        else if (u < 0x800 || c.isSurrogate())
-            length += 2; // a surrogate pair makes four
-        else
-            length += 3;
-    }
-    return length;
-}
-
 QStringView WithoutLineBreak(QStringView line)
 {
     while (!line.isEmpty() && (line.back() == Lf || line.back() == Cr))

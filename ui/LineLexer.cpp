@@ -2,6 +2,21 @@
 
 #include <Qsci/qsciscintilla.h>
 
+int TLineLexer::Utf8Length(QStringView text)
+{
+    int length = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            length += 1;
+        else if (u < 0x800 || c.isSurrogate())
+            length += 2; // a surrogate pair makes four
+        else
+            length += 3;
+    }
+    return length;
+}
+
 void TLineLexer::styleText(int start, int end)
 {
     QsciScintilla* view = editor();

@@ -6,11 +6,6 @@
 
 namespace {
 
-int Utf8Length(QStringView text)
-{
-    return static_cast<int>(text.toUtf8().size());
-}
-
 // A code at the start of a line, after its indentation, in the notations readouts and notes
 // write: 1-0:1.8.0 before a value in brackets, 1-0:1.8.0*255 before " = ", 1.0.1.8.0.255
 // before the ": " of its name.
